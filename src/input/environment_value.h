@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/env.h"
+#include "text/bounded_string.h"
+
+namespace quimbelo {
+
+// The value of the environment variable name (its letters taken in upper case, at most its
+// first 31 bytes): the first entry that begins with exactly that name and "=". Empty when
+// none does.
+BoundedString environment_value(Env& env, TextView name);
+
+}  // namespace quimbelo

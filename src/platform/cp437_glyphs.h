@@ -1,0 +1,16 @@
+#pragma once
+// How the console shows a byte: its code page 437 glyph, sent to the terminal as UTF-8, so no
+// byte the program writes can drive the terminal. BEL, BS, CR and LF stay controls.
+
+#include <cstdint>
+
+namespace quimbelo {
+
+inline constexpr int kUtf8GlyphMaximum = 3;
+
+uint16_t cp437_glyph(uint8_t byte);
+
+// The UTF-8 bytes the console sends for byte; gives their count.
+int console_utf8(uint8_t byte, uint8_t (&out)[kUtf8GlyphMaximum]);
+
+}  // namespace quimbelo

@@ -1,0 +1,50 @@
+#pragma once
+// The program's operating system: Linux through POSIX calls. EINTR is retried here and only
+// here; errno becomes an error number in one place (errno_mapping.h).
+
+#include <climits>
+
+#include "platform/env.h"
+#include "platform/linux_console.h"
+#include "platform/signal_flags.h"
+
+namespace quimbelo {
+
+// A file being written beside the one it will replace.
+struct PendingReplacement {
+  int fd;  // -1 when there is none
+  bool failed;
+  char target[PATH_MAX];     // the file that is replaced, behind any symbolic link
+  char temporary[PATH_MAX];  // the new content until the close
+};
+
+class LinuxEnv final : public Env {
+ public:
+  // Makes descriptors 0 to 2 safe, installs the signal handling and opens the console.
+  void start();
+
+  int open_existing(const char* name, Handle* handle) override;
+  int create_file(const char* name, Handle* handle) override;
+  int create_replacement(const char* name, Handle* handle) override;
+  int fetch(Handle handle, uint8_t* buffer, std::size_t capacity, std::size_t* got) override;
+  int pass_on(Handle handle, const uint8_t* bytes, std::size_t count,
+              std::size_t* taken) override;
+  int close(Handle handle) override;
+  int is_character_device(Handle handle, bool* result) override;
+  void clear_screen() override;
+  bool take_break() override;
+  void discard_keystrokes() override;
+  const char* const* environment() override;
+  TimeOfDay time_of_day() override;
+  void finish() override;
+
+ private:
+  int commit_replacement();
+  void abandon_replacement();
+
+  LinuxConsole console_{};
+  SavedSignalHandling saved_signals_{};
+  PendingReplacement replacement_{-1, false, {}, {}};
+};
+
+}  // namespace quimbelo

@@ -1,0 +1,59 @@
+#include "run/end_run.h"
+
+#include "text/error_numbers.h"
+#include "text/statements.h"
+
+namespace quimbelo {
+
+namespace {
+
+void write_report(Env& env, const RunStop& stop) {
+  uint8_t report[kErrorReportLength];
+  format_error_report(stop.error, stop.location, report);
+  std::size_t taken = 0;
+  // Nothing is left to tell of a report that cannot be written; the status still says it.
+  env.pass_on(kStandardOutput, report, sizeof report, &taken);
+}
+
+}  // namespace
+
+void format_error_report(int error, uint16_t location, uint8_t (&report)[kErrorReportLength]) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  static constexpr char kTemplate[] = "Runtime error 000 at 0000:0000.\r\n";
+  static_assert(sizeof kTemplate - 1 == kErrorReportLength);
+  for (int i = 0; i < kErrorReportLength; ++i) report[i] = static_cast<uint8_t>(kTemplate[i]);
+  report[14] = static_cast<uint8_t>('0' + error / 100 % 10);
+  report[15] = static_cast<uint8_t>('0' + error / 10 % 10);
+  report[16] = static_cast<uint8_t>('0' + error % 10);
+  for (int digit = 0; digit < 4; ++digit) {
+    report[26 + digit] = static_cast<uint8_t>(kHex[location >> (12 - 4 * digit) & 0xF]);
+  }
+}
+
+int end_run(ProgramState& state) {
+  Env& env = *state.env;
+  int status = state.stop.error;
+  bool report = status != kOk;
+  if (status == kStopTerminated) {
+    // The operating system ends the run: nothing more from the program.
+    status = kBreakStatus;
+    report = false;
+  } else {
+    // The console's close is its last break check; a stop for the break key (kStopBreak)
+    // left the flag set for it.
+    close_file(state.console_output);
+    if (env.take_break()) {
+      env.discard_keystrokes();
+      attach_device(state.console_output, env, kConsole);
+      write_line(state.console_output, "^C");  // a second press changes nothing now
+      close_file(state.console_output);
+      status = kBreakStatus;
+      report = false;
+    }
+  }
+  env.finish();
+  if (report) write_report(env, state.stop);
+  return status;
+}
+
+}  // namespace quimbelo

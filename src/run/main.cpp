@@ -1,0 +1,12 @@
+// quimbelo: picks one entry of QUIMBELO.TX at random and writes it, framed under a personal
+// title, as a screen file for an 80 x 25 text screen. Arguments are ignored.
+
+#include "platform/linux_env.h"
+#include "run/run_program.h"
+
+int main() {
+  quimbelo::LinuxEnv env;
+  env.start();
+  quimbelo::ProgramState state{};
+  return quimbelo::run_program(state, env);
+}

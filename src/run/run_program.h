@@ -1,0 +1,12 @@
+#pragma once
+
+#include "platform/env.h"
+#include "run/program_state.h"
+
+namespace quimbelo {
+
+// The whole run, from start-up to its end; gives the exit status. state is zero-initialised
+// and env started.
+int run_program(ProgramState& state, Env& env);
+
+}  // namespace quimbelo

@@ -1,0 +1,98 @@
+#include "text/text_file.h"
+
+#include <cstring>
+
+#include "text/error_numbers.h"
+
+namespace quimbelo {
+
+namespace {
+
+void reset_buffer(TextFile& file) {
+  file.buffer_used = 0;
+  file.buffer_position = 0;
+  file.data_ended = false;
+}
+
+enum class OpenMode { reading, writing, replacing };
+
+int open_file(TextFile& file, Env& env, OpenMode mode) {
+  reset_buffer(file);
+  file.env = &env;
+  file.device_output = false;
+  file.standard_stream = file.name[0] == '\0';
+  if (file.standard_stream) {
+    file.handle = mode == OpenMode::reading ? kStandardInput : kStandardOutput;
+  } else {
+    int error = mode == OpenMode::reading     ? env.open_existing(file.name, &file.handle)
+                : mode == OpenMode::writing   ? env.create_file(file.name, &file.handle)
+                                              : env.create_replacement(file.name, &file.handle);
+    if (error != kOk) return error;  // the state stays closed
+  }
+  if (mode == OpenMode::reading) {
+    file.state = FileState::reading;
+    return kOk;
+  }
+  file.state = FileState::writing;
+  return env.is_character_device(file.handle, &file.device_output);
+}
+
+}  // namespace
+
+void assign_file(TextFile& file, TextView name) {
+  int n = 0;
+  while (n < name.length && n < kFileNameMaximum && name.bytes[n] != 0) {
+    file.name[n] = static_cast<char>(name.bytes[n]);
+    ++n;
+  }
+  file.name[n] = '\0';
+  file.state = FileState::closed;
+}
+
+int open_for_reading(TextFile& file, Env& env) { return open_file(file, env, OpenMode::reading); }
+int open_for_writing(TextFile& file, Env& env) { return open_file(file, env, OpenMode::writing); }
+int open_for_replacing(TextFile& file, Env& env) {
+  return open_file(file, env, OpenMode::replacing);
+}
+
+void attach_device(TextFile& file, Env& env, Handle handle) {
+  reset_buffer(file);
+  file.env = &env;
+  file.handle = handle;
+  file.standard_stream = true;
+  file.device_output = true;
+  file.state = FileState::writing;
+}
+
+int pass_on_buffer(TextFile& file) {
+  std::size_t count = static_cast<std::size_t>(file.buffer_used);
+  file.buffer_used = 0;  // empty afterwards in every case
+  if (count == 0) return kOk;
+  std::size_t taken = 0;
+  int error = file.env->pass_on(file.handle, file.buffer, count, &taken);
+  if (error != kOk) return error;
+  if (!file.device_output && taken < count) return kErrorDiskFull;
+  return kOk;
+}
+
+int fetch_if_used_up(TextFile& file) {
+  if (file.buffer_position < file.buffer_used || file.data_ended) return kOk;
+  file.buffer_used = 0;
+  file.buffer_position = 0;
+  std::size_t got = 0;
+  int error = file.env->fetch(file.handle, file.buffer, kFileBufferSize, &got);
+  if (error != kOk) return error;
+  file.buffer_used = static_cast<int>(got);
+  if (got == 0) file.data_ended = true;
+  return kOk;
+}
+
+int close_file(TextFile& file) {
+  int pass_on_error = file.state == FileState::writing ? pass_on_buffer(file) : kOk;
+  int close_error = file.standard_stream ? kOk : file.env->close(file.handle);
+  file.state = FileState::closed;
+  reset_buffer(file);
+  return close_error != kOk ? close_error : pass_on_error;
+}
+
+}  // namespace quimbelo

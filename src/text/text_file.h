@@ -1,0 +1,59 @@
+#pragma once
+// Line-oriented files through a 128-byte buffer. Lines end in CR LF when written; on reading
+// only CR ends a line (an LF right after it belongs to the line end), and Ctrl-Z or the
+// physical end ends the data. Every operation gives an error number, 0 on success.
+
+#include <cstdint>
+
+#include "platform/env.h"
+#include "text/bounded_string.h"
+
+namespace quimbelo {
+
+inline constexpr int kFileBufferSize = 128;
+inline constexpr int kFileNameMaximum = 79;
+inline constexpr uint8_t kCarriageReturn = 0x0D;
+inline constexpr uint8_t kLineFeed = 0x0A;
+inline constexpr uint8_t kCtrlZ = 0x1A;
+
+enum class FileState : uint8_t { unassigned, closed, reading, writing };
+
+struct TextFile {
+  char name[kFileNameMaximum + 1];  // NUL-terminated for the platform
+  FileState state;
+  Env* env;
+  Handle handle;
+  bool standard_stream;  // the empty name: standard input or output, never closed here
+  bool device_output;    // writing to a character device: every line is passed on at once
+  uint8_t buffer[kFileBufferSize];
+  int buffer_used;      // reading: bytes fetched; writing: bytes waiting
+  int buffer_position;  // reading: the next unread byte
+  bool data_ended;      // reading: a fetch gave no bytes
+};
+
+// Names the file: the bytes of name before its first NUL, at most 79 of them.
+void assign_file(TextFile& file, TextView name);
+int open_for_reading(TextFile& file, Env& env);
+int open_for_writing(TextFile& file, Env& env);
+// As open_for_writing, but the file's previous content stays intact until a successful close.
+int open_for_replacing(TextFile& file, Env& env);
+// Binds an already open platform file; used for the console.
+void attach_device(TextFile& file, Env& env, Handle handle);
+int close_file(TextFile& file);
+
+// Reading.
+int at_end(TextFile& file, bool* result);
+int read_text(TextFile& file, BoundedString& dest);
+int skip_line(TextFile& file);
+int read_integer(TextFile& file, int32_t* value);
+
+// Writing.
+int write_text(TextFile& file, TextView s, int16_t width);
+int write_integer(TextFile& file, int32_t value, int16_t width);
+int end_line(TextFile& file);
+
+// Shared by the reading and writing operations.
+int pass_on_buffer(TextFile& file);
+int fetch_if_used_up(TextFile& file);
+
+}  // namespace quimbelo

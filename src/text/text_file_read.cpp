@@ -1,0 +1,95 @@
+#include <cstring>
+
+#include "text/error_numbers.h"
+#include "text/integer_token.h"
+#include "text/text_file.h"
+
+namespace quimbelo {
+
+namespace {
+
+// The next unread byte, fetching a block when the buffer is used up; false at the end of the
+// data or before a Ctrl-Z, which no read passes.
+int peek_byte(TextFile& file, bool* available, uint8_t* byte) {
+  int error = fetch_if_used_up(file);
+  *available = false;
+  if (error != kOk) return error;
+  if (file.buffer_position >= file.buffer_used) return kOk;
+  *byte = file.buffer[file.buffer_position];
+  *available = *byte != kCtrlZ;
+  return kOk;
+}
+
+}  // namespace
+
+int at_end(TextFile& file, bool* result) {
+  bool available = false;
+  uint8_t byte = 0;
+  int error = peek_byte(file, &available, &byte);
+  *result = !available;
+  return error;
+}
+
+int read_text(TextFile& file, BoundedString& dest) {
+  dest.length = 0;
+  while (dest.length < BoundedString::maximum) {
+    int error = fetch_if_used_up(file);
+    if (error != kOk) return error;
+    // Copy the run of plain bytes in this block at once.
+    const uint8_t* start = file.buffer + file.buffer_position;
+    int in_block = file.buffer_used - file.buffer_position;
+    if (in_block == 0) return kOk;  // the data ended
+    int room = BoundedString::maximum - dest.length;
+    int n = 0;
+    while (n < in_block && n < room && start[n] != kCarriageReturn && start[n] != kCtrlZ) ++n;
+    std::memcpy(dest.bytes + dest.length, start, static_cast<std::size_t>(n));
+    dest.length = static_cast<uint8_t>(dest.length + n);
+    file.buffer_position += n;
+    if (n < in_block && n < room) return kOk;  // a CR or Ctrl-Z stays unread
+  }
+  return kOk;
+}
+
+int skip_line(TextFile& file) {
+  for (;;) {
+    bool available = false;
+    uint8_t byte = 0;
+    int error = peek_byte(file, &available, &byte);
+    if (error != kOk || !available) return error;
+    ++file.buffer_position;
+    if (byte == kCarriageReturn) break;
+  }
+  // An LF right after the CR belongs to the line end, also across a block boundary.
+  bool available = false;
+  uint8_t byte = 0;
+  int error = peek_byte(file, &available, &byte);
+  if (error == kOk && available && byte == kLineFeed) ++file.buffer_position;
+  return error;
+}
+
+int read_integer(TextFile& file, int32_t* value) {
+  *value = 0;
+  bool available = false;
+  uint8_t byte = 0;
+  for (;;) {
+    int error = peek_byte(file, &available, &byte);
+    if (error != kOk || !available) return error;  // no number before the end: 0, no error
+    if (byte > 0x20) break;
+    ++file.buffer_position;
+  }
+  uint8_t token[kIntegerTokenMaximum];
+  int length = 0;
+  while (length < kIntegerTokenMaximum) {
+    int error = peek_byte(file, &available, &byte);
+    if (error != kOk) return error;
+    if (!available || byte <= 0x20) break;
+    token[length++] = byte;
+    ++file.buffer_position;
+  }
+  int32_t converted = 0;
+  if (!convert_integer_token(token, length, &converted)) return kErrorInvalidNumber;
+  *value = converted;
+  return kOk;
+}
+
+}  // namespace quimbelo

@@ -1,0 +1,265 @@
+#include "support/program_runner.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <grp.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <stdexcept>
+
+#ifndef QUIMBELO_BINARY
+#error "QUIMBELO_BINARY must name the built program"
+#endif
+
+namespace quimbelo::testing {
+
+namespace {
+
+constexpr uid_t kNobody = 65534;
+
+// In the child: everything that makes the run's surroundings, then exec.
+[[noreturn]] void exec_program(const std::string& directory, const RunOptions& options,
+                               int output_fd, int console_fd) {
+  if (chdir(directory.c_str()) != 0) _exit(120);
+  int null_fd = open("/dev/null", O_RDONLY);
+  dup2(null_fd, 0);
+  switch (options.standard_output) {
+    case StandardOutput::captured:
+    case StandardOutput::closed_pipe:
+      dup2(output_fd, 1);
+      break;
+    case StandardOutput::closed:
+      close(1);
+      break;
+    case StandardOutput::dev_full: {
+      int full = open("/dev/full", O_WRONLY);
+      dup2(full, 1);
+      close(full);
+      break;
+    }
+  }
+  if (console_fd >= 0) dup2(console_fd, 2);
+  for (int fd = 3; fd < 1024; ++fd) close(fd);
+  if (options.file_size_limit) {
+    struct rlimit limit {static_cast<rlim_t>(*options.file_size_limit),
+                         static_cast<rlim_t>(*options.file_size_limit)};
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  if (options.open_files_limit) {
+    struct rlimit limit {static_cast<rlim_t>(*options.open_files_limit),
+                         static_cast<rlim_t>(*options.open_files_limit)};
+    setrlimit(RLIMIT_NOFILE, &limit);
+  }
+  if (options.unprivileged && geteuid() == 0) {
+    if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(121);
+  }
+  // Signals as a shell would leave them.
+  signal(SIGPIPE, SIG_DFL);
+  signal(SIGINT, SIG_DFL);
+  std::vector<char*> argv;
+  std::string program = QUIMBELO_BINARY;
+  argv.push_back(program.data());
+  std::vector<std::string> arguments = options.arguments;
+  for (std::string& a : arguments) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  std::vector<std::string> environment = options.environment;
+  std::vector<char*> envp;
+  for (std::string& e : environment) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  execve(program.c_str(), argv.data(), envp.data());
+  _exit(122);
+}
+
+std::string drain(int fd) {
+  std::string bytes;
+  char buffer[4096];
+  for (;;) {
+    ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(n));
+  }
+  return bytes;
+}
+
+void decode_status(int status, RunResult& result) {
+  if (WIFEXITED(status)) {
+    result.exit_status = WEXITSTATUS(status);
+  } else if (WIFSIGNALED(status)) {
+    result.signal = WTERMSIG(status);
+  }
+}
+
+int wait_with_timeout(pid_t pid, int timeout_ms, int* status) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  for (;;) {
+    pid_t done = waitpid(pid, status, WNOHANG);
+    if (done == pid) return 0;
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(pid, SIGKILL);
+      waitpid(pid, status, 0);
+      return -1;
+    }
+    usleep(2000);
+  }
+}
+
+}  // namespace
+
+bool running_as_root() { return geteuid() == 0; }
+uid_t unprivileged_uid() { return running_as_root() ? kNobody : geteuid(); }
+
+BackgroundRun::BackgroundRun(const std::string& directory, const RunOptions& options) {
+  int output[2];
+  int console[2];
+  if (pipe(output) != 0 || pipe(console) != 0) throw std::runtime_error("pipe failed");
+  pid_ = fork();
+  if (pid_ == 0) {
+    setsid();  // no controlling terminal: the console is standard error
+    if (options.standard_output == StandardOutput::closed_pipe) close(output[0]);
+    exec_program(directory, options, output[1], console[1]);
+  }
+  close(output[1]);
+  close(console[1]);
+  if (options.standard_output == StandardOutput::closed_pipe) {
+    close(output[0]);
+    output[0] = -1;
+  }
+  output_fd_ = output[0];
+  console_fd_ = console[0];
+}
+
+BackgroundRun::~BackgroundRun() {
+  if (pid_ > 0) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  if (output_fd_ >= 0) close(output_fd_);
+  if (console_fd_ >= 0) close(console_fd_);
+}
+
+RunResult BackgroundRun::wait() {
+  RunResult result;
+  // The pipes are small; read them while the program runs, so it never blocks on them.
+  if (output_fd_ >= 0) result.standard_output = drain(output_fd_);
+  result.console = drain(console_fd_);
+  int status = 0;
+  if (wait_with_timeout(pid_, 60000, &status) != 0) {
+    result.exit_status = -2;
+  } else {
+    decode_status(status, result);
+  }
+  pid_ = -1;
+  return result;
+}
+
+RunResult run_program_in(const std::string& directory, const RunOptions& options) {
+  BackgroundRun run(directory, options);
+  return run.wait();
+}
+
+TerminalRun::TerminalRun(const std::string& directory, const RunOptions& options) {
+  int output[2];
+  if (pipe(output) != 0) throw std::runtime_error("pipe failed");
+  struct winsize size {};
+  size.ws_row = 25;
+  size.ws_col = 80;
+  pid_ = forkpty(&master_, nullptr, nullptr, &size);
+  if (pid_ < 0) throw std::runtime_error("forkpty failed");
+  if (pid_ == 0) {
+    close(output[0]);
+    // Standard error stays the terminal too; standard output is captured apart from it.
+    exec_program(directory, options, output[1], -1);
+  }
+  close(output[1]);
+  output_fd_ = output[0];
+  fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+}
+
+TerminalRun::~TerminalRun() {
+  if (pid_ > 0 && !ended_) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  if (master_ >= 0) close(master_);
+  if (output_fd_ >= 0) close(output_fd_);
+}
+
+void TerminalRun::type(const std::string& bytes) {
+  if (write(master_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
+    throw std::runtime_error("cannot type on the terminal");
+  }
+}
+
+void TerminalRun::read_available(int timeout_ms) {
+  struct pollfd p {master_, POLLIN, 0};
+  if (poll(&p, 1, timeout_ms) <= 0) return;
+  char buffer[4096];
+  for (;;) {
+    ssize_t n = read(master_, buffer, sizeof buffer);
+    if (n <= 0) return;
+    shown_.append(buffer, static_cast<std::size_t>(n));
+  }
+}
+
+bool TerminalRun::wait_for(const std::string& text, int timeout_ms) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  while (shown_.find(text) == std::string::npos) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    read_available(20);
+    if (!ended_ && waitpid(pid_, &status_, WNOHANG) == pid_) ended_ = true;
+    if (ended_) {
+      read_available(50);
+      return shown_.find(text) != std::string::npos;
+    }
+  }
+  return true;
+}
+
+int TerminalRun::wait_exit(int timeout_ms) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  while (!ended_) {
+    read_available(20);
+    if (waitpid(pid_, &status_, WNOHANG) == pid_) {
+      ended_ = true;
+      break;
+    }
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, &status_, 0);
+      ended_ = true;
+      return -2;
+    }
+  }
+  read_available(50);
+  return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
+}
+
+unsigned TerminalRun::local_flags() const {
+  struct termios settings {};
+  tcgetattr(master_, &settings);
+  return static_cast<unsigned>(settings.c_lflag);
+}
+
+std::string TerminalRun::standard_output() const {
+  int flags = fcntl(output_fd_, F_GETFL);
+  fcntl(output_fd_, F_SETFL, flags | O_NONBLOCK);
+  std::string bytes;
+  char buffer[4096];
+  for (;;) {
+    ssize_t n = read(output_fd_, buffer, sizeof buffer);
+    if (n <= 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(n));
+  }
+  return bytes;
+}
+
+}  // namespace quimbelo::testing
