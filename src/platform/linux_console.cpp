@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "platform/cp437_glyphs.h"
+#include "platform/signal_flags.h"
 
 namespace quimbelo {
 
@@ -15,7 +16,7 @@ namespace {
 void write_all(int fd, const uint8_t* bytes, std::size_t count) {
   while (count > 0) {
     ssize_t n = write(fd, bytes, count);
-    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EINTR && !terminate_requested()) continue;
     if (n <= 0) return;
     bytes += n;
     count -= static_cast<std::size_t>(n);

@@ -100,24 +100,23 @@ int LinuxEnv::create_replacement(const char* name, Handle* handle) {
   int temporary = -1;
   if (resolve_target(name, r.target) && build_temporary_name(r.target, r.temporary)) {
     temporary = mkostemp(r.temporary, O_CLOEXEC);
-  } else {
-    errno = ENAMETOOLONG;
+  }
+  // The new file must take the old one's place whole: its owner where that differs from ours,
+  // and its mode.
+  bool same_owner = status.st_uid == geteuid() && status.st_gid == getegid();
+  if (temporary >= 0 && !same_owner && fchown(temporary, status.st_uid, status.st_gid) != 0) {
+    ::close(temporary);
+    unlink(r.temporary);
+    temporary = -1;
   }
   if (temporary < 0) {
+    // No file like it can be made beside it: rewrite the original in place.
+    if (ftruncate(original, 0) == 0) return kOk;
     int err = errno;
-    if (err == EACCES || err == EPERM || err == ENAMETOOLONG) {
-      // No file can be made beside it: rewrite the original in place.
-      if (ftruncate(original, 0) == 0) return kOk;
-      err = errno;
-    }
     ::close(original);
     return error_number_from_errno(err, FileCall::create, name);
   }
   ::close(original);
-  // The new file takes the place of the old one: same owner where that can be set, same mode.
-  if (status.st_uid != geteuid() || status.st_gid != getegid()) {
-    if (fchown(temporary, status.st_uid, status.st_gid) != 0) { /* kept as the caller's */ }
-  }
   fchmod(temporary, status.st_mode & 07777);
   r.fd = temporary;
   r.failed = false;
