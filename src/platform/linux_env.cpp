@@ -100,6 +100,13 @@ int LinuxEnv::create_replacement(const char* name, Handle* handle) {
   int temporary = -1;
   if (resolve_target(name, r.target) && build_temporary_name(r.target, r.temporary)) {
     temporary = mkostemp(r.temporary, O_CLOEXEC);
+    int err = errno;
+    // Only a directory closed to us forbids the file beside it; any other failure, such as a
+    // full disk, must not turn into a rewrite that could lose the settings.
+    if (temporary < 0 && err != EACCES && err != EPERM) {
+      ::close(original);
+      return error_number_from_errno(err, FileCall::create, name);
+    }
   }
   // The new file must take the old one's place whole: its owner where that differs from ours,
   // and its mode.
