@@ -1,0 +1,100 @@
+#pragma once
+// What the tests of the input files share: real files in a fresh current directory, reached
+// through the real Linux calls, with the environment and the clock under the test's control.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "platform/linux_env.h"
+#include "run/program_state.h"
+#include "support/temp_dir.h"
+#include "text/bounded_string.h"
+
+namespace quimbelo::testing {
+
+// The real file calls, a chosen environment and time of day, and a count of the bytes passed
+// on to files so far. The console is never started: these tests do not show anything.
+class ControlledEnv final : public Env {
+ public:
+  std::vector<std::string> variables;  // "NAME=value"
+  TimeOfDay time{12, 34, 56, 78};
+  int time_reads = 0;
+  std::size_t bytes_passed_on = 0;
+  std::size_t bytes_passed_on_at_time_read = 0;
+
+  int open_existing(const char* name, Handle* handle) override {
+    return real_.open_existing(name, handle);
+  }
+  int create_file(const char* name, Handle* handle) override {
+    return real_.create_file(name, handle);
+  }
+  int create_replacement(const char* name, Handle* handle) override {
+    return real_.create_replacement(name, handle);
+  }
+  int fetch(Handle handle, uint8_t* buffer, std::size_t capacity, std::size_t* got) override {
+    return real_.fetch(handle, buffer, capacity, got);
+  }
+  int pass_on(Handle handle, const uint8_t* bytes, std::size_t count, std::size_t* taken) override {
+    int error = real_.pass_on(handle, bytes, count, taken);
+    if (error == 0) bytes_passed_on += *taken;
+    return error;
+  }
+  int close(Handle handle) override { return real_.close(handle); }
+  int is_character_device(Handle handle, bool* result) override {
+    return real_.is_character_device(handle, result);
+  }
+  void clear_screen() override {}
+  bool take_break() override { return false; }
+  void discard_keystrokes() override {}
+  const char* const* environment() override {
+    entries_.clear();
+    for (const std::string& v : variables) entries_.push_back(v.c_str());
+    entries_.push_back(nullptr);
+    return entries_.data();
+  }
+  TimeOfDay time_of_day() override {
+    ++time_reads;
+    bytes_passed_on_at_time_read = bytes_passed_on;
+    return time;
+  }
+  void finish() override {}
+
+ private:
+  LinuxEnv real_{};
+  std::vector<const char*> entries_;
+};
+
+// A zero-initialised run state in a fresh directory that is the current one for the test.
+class InputFilesTest : public ::testing::Test {
+ protected:
+  InputFilesTest() {
+    if (getcwd(old_cwd_, sizeof old_cwd_) == nullptr) old_cwd_[0] = '\0';
+    if (chdir(dir_.path().c_str()) != 0) ADD_FAILURE() << "cannot enter " << dir_.path();
+    state_.env = &env_;
+  }
+  ~InputFilesTest() override {
+    if (old_cwd_[0] != '\0' && chdir(old_cwd_) != 0) ADD_FAILURE() << "cannot go back";
+  }
+
+  TempDir dir_;
+  ControlledEnv env_;
+  ProgramState state_{};
+
+ private:
+  char old_cwd_[PATH_MAX];
+};
+
+inline std::string text_of(TextView text) {
+  return std::string(reinterpret_cast<const char*>(text.bytes),
+                     static_cast<std::size_t>(text.length));
+}
+
+inline TextView view_of(const std::string& s) {
+  return TextView(reinterpret_cast<const uint8_t*>(s.data()), static_cast<int>(s.size()));
+}
+
+}  // namespace quimbelo::testing
