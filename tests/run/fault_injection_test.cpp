@@ -1,1 +1,339 @@
-// Placeholder until the tests of this file are written.
+// Every platform call of a complete run fails in turn: the Nth call that a kind of failure can
+// hit fails, once or from then on, for N = 1, 2, ... until a run no longer reaches N. Each run
+// goes through the real Linux layer on real files; only the console, the report, the
+// environment and the clock are kept in memory.
+
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <memory>
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/linux_env.h"
+#include "run/end_run.h"
+#include "run/program_state.h"
+#include "run/run_program.h"
+#include "support/temp_dir.h"
+#include "text/error_numbers.h"
+
+namespace quimbelo::testing {
+namespace {
+
+enum class FaultKind { cannot_open, io_error, short_write };
+enum class Call { open, fetch, pass_on, close, device_test };
+
+struct Fault {
+  const char* name;
+  FaultKind kind;
+  int open_error;  // for cannot_open
+};
+
+void PrintTo(const Fault& fault, std::ostream* out) {
+  *out << fault.name;
+}
+
+// The calls that a kind of failure can hit; N counts only these.
+bool affects(FaultKind kind, Call call) {
+  switch (kind) {
+    case FaultKind::cannot_open:
+      return call == Call::open;
+    case FaultKind::io_error:
+      return true;
+    case FaultKind::short_write:
+      return call == Call::pass_on;
+  }
+  return false;
+}
+
+int io_error_number(Call call) {
+  if (call == Call::fetch) return kErrorReadFault;
+  if (call == Call::pass_on) return kErrorWriteFault;
+  return kErrorGeneralFailure;
+}
+
+// A page that no write can read from: a write from it fails in the kernel with EFAULT.
+const uint8_t* unreadable_page() {
+  static void* page = mmap(nullptr, static_cast<std::size_t>(sysconf(_SC_PAGESIZE)), PROT_NONE,
+                           MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  return static_cast<const uint8_t*>(page);
+}
+
+// Passes every call on to a LinuxEnv that was never started, except the Nth call (or every
+// call from the Nth on) that the fault can hit, which fails.
+class FaultyEnv final : public Env {
+ public:
+  FaultyEnv(Fault fault, int nth, bool from_then_on)
+      : fault_(fault), nth_(nth), from_then_on_(from_then_on) {}
+  ~FaultyEnv() override {
+    // The error stop leaves files open, as the process end would close them.
+    for (Handle handle : open_) ::close(handle);
+  }
+
+  int calls() const { return calls_; }
+  const std::vector<int>& injected() const { return injected_; }
+  const std::string& console() const { return console_; }
+  const std::string& standard_output() const { return standard_output_; }
+
+  int open_existing(const char* name, Handle* handle) override {
+    if (int error = injected_error(Call::open)) return error;
+    return track(inner_.open_existing(name, handle), *handle);
+  }
+  int create_file(const char* name, Handle* handle) override {
+    if (int error = injected_error(Call::open)) return error;
+    return track(inner_.create_file(name, handle), *handle);
+  }
+  int create_replacement(const char* name, Handle* handle) override {
+    if (int error = injected_error(Call::open)) return error;
+    int error = track(inner_.create_replacement(name, handle), *handle);
+    if (error == kOk) replacement_ = *handle;
+    return error;
+  }
+  int fetch(Handle handle, uint8_t* buffer, std::size_t capacity, std::size_t* got) override {
+    if (int error = injected_error(Call::fetch)) return error;
+    return inner_.fetch(handle, buffer, capacity, got);
+  }
+  int pass_on(Handle handle, const uint8_t* bytes, std::size_t count, std::size_t* taken) override {
+    if (handle == kConsole || handle == kStandardOutput) {
+      (handle == kConsole ? console_ : standard_output_)
+          .append(reinterpret_cast<const char*>(bytes), count);
+      *taken = count;
+      return kOk;
+    }
+    int error = injected_error(Call::pass_on);
+    if (error == kOk) return inner_.pass_on(handle, bytes, count, taken);
+    *taken = 0;
+    if (fault_.kind == FaultKind::short_write && count / 2 > 0) {
+      std::size_t half = 0;
+      EXPECT_EQ(inner_.pass_on(handle, bytes, count / 2, &half), kOk);
+      *taken = half;
+    }
+    // The Linux layer must see the write fail as it would on a real fault, or it would put an
+    // incomplete replacement in the original's place at the close.
+    std::size_t ignored = 0;
+    EXPECT_NE(inner_.pass_on(handle, unreadable_page(), 1, &ignored), kOk);
+    return fault_.kind == FaultKind::short_write ? kOk : error;
+  }
+  int close(Handle handle) override {
+    if (int error = injected_error(Call::close)) {
+      // A close that fails leaves the replacement unfinished; finish() removes it. Any other
+      // descriptor is freed, as Linux frees it even when close reports an error.
+      if (handle != replacement_) {
+        untrack(handle);
+        ::close(handle);
+      }
+      return error;
+    }
+    untrack(handle);
+    if (handle == replacement_) replacement_ = -1;
+    return inner_.close(handle);
+  }
+  int is_character_device(Handle handle, bool* result) override {
+    if (int error = injected_error(Call::device_test)) return error;
+    return inner_.is_character_device(handle, result);
+  }
+  void clear_screen() override { console_ += "<clear>"; }
+  bool take_break() override { return false; }
+  void discard_keystrokes() override {}
+  const char* const* environment() override { return kEnvironment; }
+  TimeOfDay time_of_day() override { return TimeOfDay{13, 37, 4, 2}; }
+  void finish() override {
+    inner_.finish();
+    untrack(replacement_);
+  }
+
+ private:
+  static constexpr const char* kEnvironment[] = {"LANG=C", "HOME=/nonexistent", nullptr};
+
+  int injected_error(Call call) {
+    if (!affects(fault_.kind, call)) return kOk;
+    ++calls_;
+    if (from_then_on_ ? calls_ < nth_ : calls_ != nth_) return kOk;
+    int error = fault_.kind == FaultKind::cannot_open   ? fault_.open_error
+                : fault_.kind == FaultKind::short_write ? kErrorDiskFull
+                                                        : io_error_number(call);
+    injected_.push_back(error);
+    return error;
+  }
+  int track(int error, Handle handle) {
+    if (error == kOk) open_.push_back(handle);
+    return error;
+  }
+  void untrack(Handle handle) {
+    open_.erase(std::remove(open_.begin(), open_.end(), handle), open_.end());
+  }
+
+  LinuxEnv inner_;
+  Fault fault_;
+  int nth_;
+  bool from_then_on_;
+  int calls_ = 0;
+  std::vector<int> injected_;
+  std::vector<Handle> open_;
+  Handle replacement_ = -1;
+  std::string console_;
+  std::string standard_output_;
+};
+
+// A title long enough that the settings take two blocks both ways.
+const std::string kTitleName = "Familie " + std::string(140, 'T');
+const std::string kSettings = kTitleName + "\r\n2\r\n  +01 und Worte\r\nBILD.ANS\r\n\r\nalt\r\n";
+const std::string kCanonicalSettings = kTitleName + "\r\n2\r\n1\r\nBILD.ANS\r\n\r\n";
+const std::string kEntries =
+    "Erster Text$2zwei$3drei$4vier$5fuenf$6sechs, der erste Eintrag in der Liste\r\n"
+    "Zweiter Text$2zwei$3drei$4vier$5fuenf$6sechs, der zweite Eintrag in der Liste\r\n"
+    "Dritter Text$2zwei$3drei$4vier$5fuenf$6sechs, der dritte Eintrag in der Liste\r\n"
+    "Vierter Text$2zwei$3drei$4vier$5fuenf$6sechs, der vierte Eintrag in der Liste\r\n"
+    "Fuenfter Text$2zwei$3drei$4vier$5fuenf$6sechs, der fuenfte Eintrag der Liste\r\n";
+const std::string kOldScreen = "altes Bild\r\n";
+
+struct RunResult {
+  int status = -1;
+  int calls = 0;
+  std::vector<int> injected;
+  std::string console;
+  std::string standard_output;
+  std::string settings;
+  std::string entries;
+  std::string screen;
+  std::set<std::string> names;
+};
+
+std::set<std::string> names_in(const std::string& path) {
+  std::set<std::string> names;
+  DIR* dir = opendir(path.c_str());
+  if (dir == nullptr) return names;
+  while (dirent* entry = readdir(dir)) {
+    std::string name = entry->d_name;
+    if (name != "." && name != "..") names.insert(name);
+  }
+  closedir(dir);
+  return names;
+}
+
+RunResult run_with(Fault fault, int nth, bool from_then_on) {
+  TempDir dir;
+  dir.write("QUIMBELO.CFG", kSettings);
+  dir.write("QUIMBELO.TX", kEntries);
+  dir.write("BILD.ANS", kOldScreen);
+  RunResult result;
+  {
+    FaultyEnv env(fault, nth, from_then_on);
+    char previous[PATH_MAX];
+    if (getcwd(previous, sizeof previous) == nullptr || chdir(dir.path().c_str()) != 0) {
+      ADD_FAILURE() << "cannot enter " << dir.path();
+      return result;
+    }
+    auto state = std::make_unique<ProgramState>();  // zeroed, as at the start of a run
+    result.status = run_program(*state, env);
+    if (chdir(previous) != 0) ADD_FAILURE() << "cannot go back to " << previous;
+    result.calls = env.calls();
+    result.injected = env.injected();
+    result.console = env.console();
+    result.standard_output = env.standard_output();
+  }
+  result.settings = dir.read("QUIMBELO.CFG");
+  result.entries = dir.read("QUIMBELO.TX");
+  if (dir.exists("BILD.ANS")) result.screen = dir.read("BILD.ANS");
+  result.names = names_in(dir.path());
+  return result;
+}
+
+std::string three_digits(int n) {
+  std::string digits = std::to_string(n);
+  return std::string(3 - std::min<std::size_t>(3, digits.size()), '0') + digits;
+}
+
+class FaultInjection : public ::testing::TestWithParam<Fault> {
+ protected:
+  static constexpr int kNoFault = INT_MAX;
+
+  void SetUp() override {
+    reference_ = run_with(GetParam(), kNoFault, false);
+    ASSERT_EQ(reference_.status, 0) << reference_.standard_output;
+    ASSERT_EQ(reference_.settings, kCanonicalSettings);
+    ASSERT_EQ(reference_.screen.rfind("\x1b[2J\r\n", 0), 0u);
+    ASSERT_GT(reference_.calls, 0);
+  }
+
+  // The rules every run with a fault must keep.
+  void check_failed_run(const RunResult& run, bool from_then_on) {
+    ASSERT_FALSE(run.injected.empty());
+    EXPECT_NE(run.status, 0);
+    if (from_then_on) {
+      // A close after a failed flush can give its own failure instead.
+      EXPECT_NE(std::find(run.injected.begin(), run.injected.end(), run.status), run.injected.end())
+          << "status " << run.status;
+    } else {
+      ASSERT_EQ(run.injected.size(), 1u);
+      EXPECT_EQ(run.status, run.injected[0]);
+    }
+    ASSERT_EQ(run.standard_output.size(), static_cast<std::size_t>(kErrorReportLength));
+    EXPECT_EQ(run.standard_output.substr(0, 26),
+              "Runtime error " + three_digits(run.status) + " at 0000:");
+    EXPECT_EQ(run.standard_output.substr(30), ".\r\n");
+
+    EXPECT_EQ(run.entries, kEntries);
+    bool settings_written = run.settings == kCanonicalSettings;
+    EXPECT_TRUE(settings_written || run.settings == kSettings) << "settings: " << run.settings;
+    // No temporary file of the write-back stays behind.
+    EXPECT_EQ(run.names, (std::set<std::string>{"BILD.ANS", "QUIMBELO.CFG", "QUIMBELO.TX"}));
+
+    // The banner follows the write-back; the screen file follows the whole banner and keeps
+    // what reached it.
+    EXPECT_TRUE(run.console.empty() || settings_written);
+    if (run.screen != kOldScreen) {
+      EXPECT_EQ(reference_.screen.compare(0, run.screen.size(), run.screen), 0)
+          << "not a prefix of the complete file: " << run.screen.size() << " bytes";
+      EXPECT_EQ(run.console, reference_.console);
+    }
+  }
+
+  // Fails call N = 1, 2, ... until a run completes without reaching N; that run must be the
+  // complete one, and come right after the last call the fault can hit.
+  void fail_each_call(bool from_then_on) {
+    int n = 1;
+    for (;; ++n) {
+      SCOPED_TRACE((from_then_on ? "every call from call " : "only call ") + std::to_string(n));
+      ASSERT_LE(n, reference_.calls + 1);
+      RunResult run = run_with(GetParam(), n, from_then_on);
+      if (run.injected.empty()) {
+        EXPECT_EQ(run.status, 0) << run.standard_output;
+        EXPECT_EQ(run.settings, kCanonicalSettings);
+        EXPECT_EQ(run.screen, reference_.screen);
+        EXPECT_EQ(run.standard_output, "");
+        break;
+      }
+      check_failed_run(run, from_then_on);
+      if (::testing::Test::HasFatalFailure()) return;
+    }
+    EXPECT_EQ(n, reference_.calls + 1);
+  }
+
+  RunResult reference_;
+};
+
+TEST_P(FaultInjection, EachCallFailingOnce) {
+  fail_each_call(false);
+}
+
+TEST_P(FaultInjection, EveryCallFailingFromTheNthOn) {
+  fail_each_call(true);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, FaultInjection,
+    ::testing::Values(Fault{"AccessDenied", FaultKind::cannot_open, kErrorAccessDenied},
+                      Fault{"PathNotFound", FaultKind::cannot_open, kErrorPathNotFound},
+                      Fault{"IoError", FaultKind::io_error, 0},
+                      Fault{"ShortWrite", FaultKind::short_write, 0}),
+    [](const ::testing::TestParamInfo<Fault>& fault) { return std::string(fault.param.name); });
+
+}  // namespace
+}  // namespace quimbelo::testing
