@@ -1,0 +1,193 @@
+# Reads `strace -y -s 0` output of one run and prints its system calls grouped by the file each
+# refers to, with the 128-byte rule checked for every file the program reads or writes.
+#
+# Variables: screen, console, stdout_file (absolute paths of those files), console_lines (the
+# number of lines the console received).
+
+function base(p) {
+  sub(/.*\//, "", p)
+  return p
+}
+
+function classify(p, b) {
+  if (p == "") return ""
+  b = base(p)
+  if (b == "QUIMBELO.TX") return "QUIMBELO.TX"
+  if (b == "QUIMBELO.CFG") return "QUIMBELO.CFG"
+  if (b ~ /^QUIMBELO\.CFG\.[A-Za-z0-9][A-Za-z0-9][A-Za-z0-9][A-Za-z0-9][A-Za-z0-9][A-Za-z0-9]$/)
+    return "QUIMBELO.CFG.XXXXXX"
+  if (p == screen || b == base(screen)) return "screen file"
+  if (p == console || p == "/dev/tty") return "console"
+  if (p == stdout_file) return "standard output"
+  if (p == "/dev/null") return "standard input"
+  return "other: " p
+}
+
+function add_call(cls, name) {
+  if (!(cls in seen)) {
+    seen[cls] = 1
+    order[++classes] = cls
+  }
+  # The calls in order, a run of the same call shown once with its count.
+  if (last_name[cls] == name) {
+    run_count[cls]++
+  } else {
+    flush_run(cls)
+    last_name[cls] = name
+    run_count[cls] = 1
+  }
+  calls[cls]++
+}
+
+function flush_run(cls) {
+  if (last_name[cls] == "") return
+  sequence[cls] = sequence[cls] (sequence[cls] == "" ? "" : " ") last_name[cls] \
+      (run_count[cls] > 1 ? "x" run_count[cls] : "")
+}
+
+# The last argument before ") = ", the byte count of a read or write.
+function requested(line, s) {
+  s = line
+  sub(/\) += .*/, "", s)
+  sub(/.*, /, "", s)
+  return s + 0
+}
+
+function result(line, s) {
+  s = line
+  sub(/.*\) += /, "", s)
+  return s
+}
+
+function start_session(fd, cls) {
+  sessions++
+  session_class[sessions] = cls
+  session_reads[sessions] = 0
+  session_writes[sessions] = 0
+  session_bytes[sessions] = 0
+  session_fault[sessions] = ""
+  open_session[fd] = sessions
+}
+
+function note_transfer(fd, name, asked, got, s, n) {
+  if (!(fd in open_session)) return
+  s = open_session[fd]
+  if (asked > 128) session_fault[s] = session_fault[s] " " name " of " asked " bytes;"
+  if (name == "read") {
+    n = ++session_reads[s]
+    read_got[s, n] = got
+  } else {
+    n = ++session_writes[s]
+    write_asked[s, n] = asked
+    if (got != asked) session_fault[s] = session_fault[s] " short write;"
+  }
+  if (got > 0) session_bytes[s] += got
+}
+
+function ceil_blocks(bytes) { return int((bytes + 127) / 128) }
+
+# Every read moves a whole block of 128 bytes but the last one with data, which may be
+# followed by one read that finds the end; every write passes on 128 bytes but the last.
+function judge(s, n, i, ok, last, blocks, expected, text) {
+  ok = session_fault[s] == ""
+  text = ""
+  n = session_reads[s]
+  if (n > 0) {
+    last = read_got[s, n]
+    for (i = 1; i < n; ++i) {
+      if (read_got[s, i] == 128) continue
+      if (i == n - 1 && last == 0) continue
+      ok = 0
+    }
+    blocks = ceil_blocks(session_bytes[s])
+    expected = blocks + (last == 0 ? 1 : 0)
+    if (n != expected) ok = 0
+    text = sprintf("%d reads for %d bytes (%d blocks%s)", n, session_bytes[s], blocks,
+                   last == 0 ? " + the read that finds the end" : "")
+  }
+  n = session_writes[s]
+  if (n > 0) {
+    for (i = 1; i < n; ++i) if (write_asked[s, i] != 128) ok = 0
+    blocks = ceil_blocks(session_bytes[s])
+    if (n != blocks) ok = 0
+    text = sprintf("%d writes for %d bytes (%d blocks)", n, session_bytes[s], blocks)
+  }
+  if (text == "") text = "no data"
+  if (!ok) faults++
+  return text (ok ? ": ok" : ": BROKEN" session_fault[s])
+}
+
+{
+  line = $0
+  sub(/^[0-9]+ +/, "", line)  # the process number that strace -f puts first
+  if (line ~ /^\+\+\+/ || line ~ /^---/) next
+  name = line
+  sub(/\(.*/, "", name)
+  path = ""
+  fd = -1
+  if (match(line, /^[a-z_0-9]+\([0-9]+</)) {
+    fd = substr(line, index(line, "(") + 1) + 0
+    path = substr(line, RLENGTH + 1)
+    sub(/>.*/, "", path)
+  } else if (match(line, /"[^"]*"/)) {
+    path = substr(line, RSTART + 1, RLENGTH - 2)
+  }
+  cls = classify(path)
+  total++
+
+  if (!started && name == "openat" && cls == "QUIMBELO.TX") started = 1
+  if (!started) {
+    startup++
+    if (!(name in startup_count)) startup_order[++startup_names] = name
+    startup_count[name]++
+    next
+  }
+  if (cls == "") cls = "(no file)"
+  label = name
+  if (name == "openat") {
+    ret = result(line)
+    if (ret ~ /^[0-9]/) start_session(ret + 0, cls)
+    if (line ~ /O_WRONLY|O_RDWR/) label = "open-w"; else label = "open"
+  }
+  if (name == "newfstatat" || name == "fstat") label = "fstat"
+  if (name == "read" || name == "write") note_transfer(fd, name, requested(line), result(line) + 0)
+  if (name == "close" && fd in open_session) {
+    closed[++closed_count] = open_session[fd]
+    delete open_session[fd]
+  }
+  add_call(cls, label)
+  if (cls == "console" && name == "write") console_writes++
+  if (cls == "standard output" && name == "write") stdout_writes++
+}
+
+END {
+  printf "  start-up, before the first file is opened: %d calls\n    ", startup
+  for (i = 1; i <= startup_names; ++i) {
+    n = startup_order[i]
+    printf "%s%s", n, (startup_count[n] > 1 ? "x" startup_count[n] : "")
+    printf (i < startup_names ? ", " : "\n")
+  }
+  printf "  after start-up, by file (%d calls):\n", total - startup
+  for (i = 1; i <= classes; ++i) {
+    c = order[i]
+    flush_run(c)
+    printf "    %-20s %4d  %s\n", c, calls[c], sequence[c]
+  }
+  if (!("standard output" in seen)) printf "    %-20s %4d\n", "standard output", 0
+  printf "  the 128-byte rule, per open of a file:\n"
+  for (i = 1; i <= closed_count; ++i) {
+    s = closed[i]
+    printf "    %-20s %s\n", session_class[s], judge(s)
+  }
+  for (fd in open_session) {
+    printf "    %-20s left open: BROKEN\n", session_class[open_session[fd]]
+    faults++
+  }
+  printf "  console: %d writes for %d lines%s\n", console_writes, console_lines,
+         console_writes == console_lines ? ": one write per line, ok" : ": BROKEN"
+  if (console_writes != console_lines) faults++
+  printf "  standard output: %d writes%s\n", stdout_writes, stdout_writes == 0 ? ": ok" : ": BROKEN"
+  if (stdout_writes != 0) faults++
+  printf "  %d system calls in all; %s\n", total,
+         faults ? faults " BROKEN" : "every file keeps the 128-byte rule"
+}

@@ -1,0 +1,311 @@
+/* The yardstick for quimbelo's speed: a plain C program that makes the same system calls as
+ * one complete run of quimbelo, in the same order and with the same block sizes, but does only
+ * the text work it needs to make them (finding line ends, copying the settings back). What
+ * quimbelo needs beyond this program's time is its own overhead.
+ *
+ * The screen file's bytes are not built here: they are taken whole from a screen file that
+ * quimbelo made from the same list, named at compile time:
+ *   gcc -O2 -static -DSCREEN_TEMPLATE='"screen.ans"' -o reference reference.c
+ * Every entry of the benchmark's list has the same length, so the screen file has the same
+ * length whichever entry is drawn, and the same number of blocks is written. */
+
+#define _GNU_SOURCE
+#include <errno.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <signal.h>
+#include <stdint.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#ifndef SCREEN_TEMPLATE
+#error "define SCREEN_TEMPLATE as the quoted name of a screen file made by quimbelo"
+#endif
+
+__asm__(
+    ".section .rodata\n"
+    ".global screen_template\n"
+    "screen_template:\n"
+    ".incbin \"" SCREEN_TEMPLATE
+    "\"\n"
+    ".global screen_template_end\n"
+    "screen_template_end:\n"
+    ".previous\n");
+extern const unsigned char screen_template[];
+extern const unsigned char screen_template_end[];
+
+enum { BLOCK = 128, LINE_MAX_BYTES = 255, ENTRY_COUNT_MAX = 32767 };
+
+/* ---- reading: one read per 128-byte block, fetched only when the next byte is wanted ---- */
+
+struct reader {
+  int fd;
+  unsigned char buf[BLOCK];
+  int pos, used, ended;
+};
+
+static void fail(void) {
+  _exit(1);
+}
+
+static void reader_open(struct reader* r, const char* name) {
+  r->fd = open(name, O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  if (r->fd < 0) fail();
+  r->pos = r->used = r->ended = 0;
+}
+
+/* The next byte, or -1 at the end of the data (the physical end or a Ctrl-Z). */
+static int peek(struct reader* r) {
+  if (r->pos >= r->used && !r->ended) {
+    ssize_t n = read(r->fd, r->buf, BLOCK);
+    if (n < 0) fail();
+    r->pos = 0;
+    r->used = (int)n;
+    r->ended = n == 0;
+  }
+  if (r->pos >= r->used || r->buf[r->pos] == 0x1A) return -1;
+  return r->buf[r->pos];
+}
+
+/* Reads one line into line (at most 255 bytes kept) and passes over its CR and a following LF.
+ * Gives the number of bytes kept. */
+static int read_line(struct reader* r, unsigned char* line) {
+  int length = 0;
+  int c;
+  while ((c = peek(r)) >= 0 && c != '\r') {
+    /* The rest of the line within this block at once. */
+    const unsigned char* start = r->buf + r->pos;
+    size_t in_block = (size_t)(r->used - r->pos);
+    const unsigned char* end = memchr(start, '\r', in_block);
+    if (end == NULL) end = start + in_block;
+    const unsigned char* stop = memchr(start, 0x1A, (size_t)(end - start));
+    if (stop != NULL) end = stop;
+    size_t n = (size_t)(end - start);
+    size_t room = (size_t)(LINE_MAX_BYTES - length);
+    memcpy(line + length, start, n < room ? n : room);
+    length += (int)(n < room ? n : room);
+    r->pos += (int)n;
+  }
+  if (c == '\r') {
+    r->pos++;
+    if (peek(r) == '\n') r->pos++;
+  }
+  return length;
+}
+
+static void reader_close(struct reader* r) {
+  if (close(r->fd) != 0) fail();
+}
+
+/* ---- writing: bytes gather in a 128-byte buffer, one write per full block ---- */
+
+struct writer {
+  int fd;
+  unsigned char buf[BLOCK];
+  int used;
+};
+
+static void flush(struct writer* w) {
+  if (w->used == 0) return;
+  if (write(w->fd, w->buf, (size_t)w->used) != w->used) fail();
+  w->used = 0;
+}
+
+static void append(struct writer* w, const unsigned char* bytes, size_t count) {
+  while (count > 0) {
+    size_t n = BLOCK - (size_t)w->used;
+    if (n > count) n = count;
+    memcpy(w->buf + w->used, bytes, n);
+    w->used += (int)n;
+    bytes += n;
+    count -= n;
+    if (w->used == BLOCK) flush(w);
+  }
+}
+
+static void append_line(struct writer* w, const unsigned char* bytes, size_t count) {
+  append(w, bytes, count);
+  append(w, (const unsigned char*)"\r\n", 2);
+}
+
+static void check_device(int fd) {
+  struct stat st;
+  if (fstat(fd, &st) != 0) fail();
+}
+
+/* ---- the console: one write per line ---- */
+
+static int console_fd = STDERR_FILENO;
+
+static void console_line(const char* text, size_t length) {
+  char out[3 * LINE_MAX_BYTES + 2];
+  memcpy(out, text, length);
+  memcpy(out + length, "\r\n", 2);
+  if (write(console_fd, out, length + 2) < 0) fail();
+}
+
+static void on_signal(int signal_number) {
+  (void)signal_number;
+}
+
+static void set_handler(int signal_number, void (*handler)(int), int flags,
+                        struct sigaction* saved) {
+  struct sigaction action;
+  memset(&action, 0, sizeof action);
+  action.sa_handler = handler;
+  action.sa_flags = flags;
+  sigemptyset(&action.sa_mask);
+  sigaction(signal_number, &action, saved);
+}
+
+int main(void) {
+  /* Start-up: descriptors 0 to 2, the time zone, the signals, the console. */
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+    int null_fd = open("/dev/null", O_RDWR);
+    if (null_fd >= 0 && null_fd != fd) {
+      dup2(null_fd, fd);
+      close(null_fd);
+    }
+  }
+  tzset();
+  struct sigaction saved_interrupt;
+  set_handler(SIGINT, on_signal, SA_RESTART, &saved_interrupt);
+  set_handler(SIGTERM, on_signal, 0, NULL);
+  set_handler(SIGHUP, on_signal, 0, NULL);
+  set_handler(SIGPIPE, SIG_IGN, 0, NULL);
+  set_handler(SIGXFSZ, SIG_IGN, 0, NULL);
+  int tty = open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  if (tty >= 0) console_fd = tty;
+  struct termios saved_settings;
+  int echo_changed = 0;
+  if (isatty(console_fd) && tcgetpgrp(console_fd) == getpgrp() &&
+      tcgetattr(console_fd, &saved_settings) == 0) {
+    struct termios quiet = saved_settings;
+    quiet.c_lflag &= ~(tcflag_t)(ECHO | ECHOCTL);
+    echo_changed = tcsetattr(console_fd, TCSANOW, &quiet) == 0;
+  }
+
+  static struct reader r;
+  static unsigned char line[LINE_MAX_BYTES];
+
+  /* Count the entries: the lines up to the first empty one. */
+  reader_open(&r, "QUIMBELO.TX");
+  int entry_count = 0;
+  while (entry_count < ENTRY_COUNT_MAX && peek(&r) >= 0 && read_line(&r, line) > 0) ++entry_count;
+  reader_close(&r);
+
+  /* Read the five settings; the third is a number, taken as a token after any blanks. */
+  static unsigned char settings[5][LINE_MAX_BYTES];
+  int settings_length[5];
+  reader_open(&r, "QUIMBELO.CFG");
+  for (int i = 0; i < 5; ++i) {
+    if (i != 2) {
+      settings_length[i] = read_line(&r, settings[i]);
+      continue;
+    }
+    int c;
+    while ((c = peek(&r)) >= 0 && c <= ' ') r.pos++;
+    int n = 0;
+    while ((c = peek(&r)) > ' ' && n < 32) {
+      settings[i][n++] = (unsigned char)c;
+      r.pos++;
+    }
+    settings_length[i] = n;
+    read_line(&r, line); /* the rest of the number's line */
+  }
+  reader_close(&r);
+
+  /* Write them back: a temporary file beside the original, fsynced and renamed over it. */
+  const char* cfg = "QUIMBELO.CFG";
+  int original = open(cfg, O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
+  if (original < 0) fail();
+  struct stat st;
+  if (fstat(original, &st) != 0) fail();
+  char link[1];
+  if (readlink(cfg, link, sizeof link) >= 0) fail(); /* the benchmark's file is no link */
+  char temporary[] = "QUIMBELO.CFG.XXXXXX";
+  struct writer w;
+  w.used = 0;
+  w.fd = mkostemp(temporary, O_CLOEXEC);
+  if (w.fd < 0) fail();
+  if (st.st_uid != geteuid() || st.st_gid != getegid()) fail();
+  close(original);
+  fchmod(w.fd, st.st_mode & 07777);
+  check_device(w.fd);
+  append_line(&w, settings[0], (size_t)settings_length[0]);
+  append_line(&w, settings[1], (size_t)settings_length[1]);
+
+  /* Draw the entry from the time of day, as quimbelo does between lines 2 and 3. */
+  struct timespec now;
+  clock_gettime(CLOCK_REALTIME, &now);
+  struct tm local;
+  localtime_r(&now.tv_sec, &local);
+  uint64_t z = (uint64_t)(((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * 100 +
+                          now.tv_nsec / 10000000) +
+               0x9E3779B97F4A7C15ull;
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  z ^= z >> 31;
+  int chosen_index = (int)(((z >> 32) * (uint64_t)entry_count) >> 32) + 1;
+
+  append_line(&w, settings[2], (size_t)settings_length[2]);
+  append_line(&w, settings[3], (size_t)settings_length[3]);
+  append_line(&w, settings[4], (size_t)settings_length[4]);
+  flush(&w);
+  if (fsync(w.fd) != 0 || close(w.fd) != 0 || rename(temporary, cfg) != 0) fail();
+
+  /* The banner: line 1 with its ESC shown as a glyph, then five lines. */
+  static const char kRule[] = "-----------------------------------------------------";
+  static const char kLine1[] = "\xe2\x86\x90[0;37m";
+  console_line(kLine1, sizeof kLine1 - 1);
+  console_line(kRule, sizeof kRule - 1);
+  static const char kLine3[] = "   ZOT-Quimbelo / V. 0.9";
+  static const char kLine4[] = "   Erzeuge Ausgabe-Datei: ";
+  console_line(kLine3, sizeof kLine3 - 1);
+  console_line(kLine4, sizeof kLine4 - 1);
+  char path[PATH_MAX];
+  const char* prefix = getenv("RA");
+  size_t path_length = 0;
+  if (prefix != NULL) {
+    path_length = strlen(prefix);
+    memcpy(path, prefix, path_length);
+  }
+  memcpy(path + path_length, settings[4], (size_t)settings_length[4]);
+  path_length += (size_t)settings_length[4];
+  memcpy(path + path_length, settings[3], (size_t)settings_length[3]);
+  path_length += (size_t)settings_length[3];
+  path[path_length] = '\0';
+  char shown[3 + PATH_MAX];
+  memcpy(shown, "   ", 3);
+  memcpy(shown + 3, path, path_length);
+  console_line(shown, 3 + path_length);
+  console_line(kRule, sizeof kRule - 1);
+
+  /* Read the chosen line. */
+  reader_open(&r, "QUIMBELO.TX");
+  for (int i = 1; i <= chosen_index; ++i) read_line(&r, line);
+  reader_close(&r);
+
+  /* The screen file. */
+  w.used = 0;
+  w.fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
+  if (w.fd < 0) fail();
+  check_device(w.fd);
+  append(&w, screen_template, (size_t)(screen_template_end - screen_template));
+  flush(&w);
+  if (close(w.fd) != 0) fail();
+
+  /* The pause, then the end of the run. */
+  volatile int16_t counter = 0;
+  while (counter != 32000) counter = (int16_t)(counter + 1);
+  if (echo_changed) tcsetattr(console_fd, TCSANOW, &saved_settings);
+  if (console_fd != STDERR_FILENO) close(console_fd);
+  sigaction(SIGINT, &saved_interrupt, NULL);
+  return 0;
+}
