@@ -1,1 +1,214 @@
-// Placeholder until the tests of this file are written.
+// Cutting an entry line into its six texts and positioning each: regular lines, lines that break
+// the form, the longest texts and the colour selector.
+
+#include "screen/entry_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+#include "screen/screen_bytes.h"
+
+namespace quimbelo::testing {
+namespace {
+
+std::string text_of(TextView text) {
+  return std::string(reinterpret_cast<const char*>(text.bytes),
+                     static_cast<std::size_t>(text.length));
+}
+
+TextView view_of(const std::string& s) {
+  return TextView(reinterpret_cast<const uint8_t*>(s.data()), static_cast<int>(s.size()));
+}
+
+struct Placed {
+  std::string column;  // the column as written into the cursor position
+  std::string text;    // the text as cut from the line
+};
+
+struct LayoutCase {
+  const char* name;
+  std::string line;
+  std::array<Placed, 6> texts;
+};
+
+// A line of count bytes that differ from their neighbours, so a cut in the wrong place shows.
+std::string pattern(int count, int first = 0) {
+  std::string s;
+  for (int i = first; i < first + count; ++i) s += static_cast<char>('A' + i % 26);
+  return s;
+}
+
+std::array<std::string, 6> layout_of(const std::string& line, const std::string& color_code,
+                                     EntryLayout& layout) {
+  layout_entry(view_of(line), view_of(color_code), layout);
+  std::array<std::string, 6> texts;
+  for (int k = 0; k < 6; ++k) texts[static_cast<std::size_t>(k)] = text_of(layout.entry_texts[k]);
+  return texts;
+}
+
+const std::string kNoDollar = pattern(100);
+const std::string kFull254 = std::string(254, 'q') + "$";
+
+const LayoutCase kCases[] = {
+    {"regular line",
+     "Hallo$2Welt$3heute$4immer$5morgen!$6Ende",
+     {{{"37", "Hallo"},
+       {"37", "Welt"},
+       {"37", "heute"},
+       {"37", "immer"},
+       {"36", "morgen!"},
+       {"37", "Ende"}}}},
+    {"empty line", "", {{{"39", ""}, {"39", ""}, {"39", ""}, {"39", ""}, {"39", ""}, {"39", ""}}}},
+    {"empty texts between adjacent markers",
+     "$2$3b$4$5$6",
+     {{{"39", ""}, {"39", ""}, {"39", "b"}, {"39", ""}, {"39", ""}, {"39", ""}}}},
+    // Every missing marker counts as position 0: its window starts at byte 2.
+    {"no dollar at all",
+     kNoDollar,
+     {{{"39", ""},
+       {"39", ""},
+       {"39", ""},
+       {"39", ""},
+       {"39", ""},
+       {"-1", kNoDollar.substr(1, 80)}}}},
+    {"last marker is $2",
+     "abc$2xyz",
+     {{{"38", "abc"}, {"39", ""}, {"38", "bc"}, {"38", "bc"}, {"38", "bc"}, {"36", "bc$2xyz"}}}},
+    {"texts of 79 and 80 bytes before the next marker",
+     "a$2" + std::string(79, 'b') + "$3" + std::string(80, 'c') + "$4d$5e$6f",
+     {{{"39", "a"},
+       {"0", std::string(79, 'b')},
+       {"39", ""},
+       {"39", "d"},
+       {"39", "e"},
+       {"39", "f"}}}},
+    {"text 6 over 80 bytes keeps its dollar",
+     "a$2b$3c$4d$5e$6" + std::string(40, 'x') + "$" + std::string(50, 'y'),
+     {{{"39", "a"},
+       {"39", "b"},
+       {"39", "c"},
+       {"39", "d"},
+       {"39", "e"},
+       {"-1", std::string(40, 'x') + "$" + std::string(39, 'y')}}}},
+    {"text 6 of exactly 80 bytes",
+     "a$2b$3c$4d$5e$6" + pattern(80),
+     {{{"39", "a"}, {"39", "b"}, {"39", "c"}, {"39", "d"}, {"39", "e"}, {"-1", pattern(80)}}}},
+    {"text 6 of 79 bytes",
+     "$6" + pattern(79),
+     {{{"39", ""}, {"39", ""}, {"39", ""}, {"39", ""}, {"39", ""}, {"0", pattern(79)}}}},
+    {"repeated marker ends the text it stands in",
+     "one$2two$3three$2skip$4four$5five$6six",
+     {{{"38", "one"},
+       {"38", "two"},
+       {"37", "three"},
+       {"37", "four"},
+       {"37", "five"},
+       {"38", "six"}}}},
+    {"dollar inside text 1 to 5 ends it",
+     "on$e$2t$wo$3x$4y$5z$6w",
+     {{{"38", "on"}, {"39", "t"}, {"39", "x"}, {"39", "y"}, {"39", "z"}, {"39", "w"}}}},
+    {"markers out of order",
+     "first$4four$2two$6six$3three$5five$X",
+     {{{"37", "first"},
+       {"38", "two"},
+       {"37", "three"},
+       {"37", "four"},
+       {"37", "five"},
+       {"30", "six$3three$5five$X"}}}},
+    {"line of 255 bytes with its only dollar at the end",
+     kFull254,
+     {{{"-8", std::string(254, 'q')},
+       {"39", ""},
+       {"39", ""},
+       {"39", ""},
+       {"39", ""},
+       {"-1", std::string(80, 'q')}}}},
+    {"control bytes pass unchanged",
+     std::string("n\0ul$2\x1b[5m$3\r$4$5$6\x1a", 20),
+     {{{"37", std::string("n\0ul", 4)},
+       {"37", "\x1b[5m"},
+       {"39", "\r"},
+       {"39", ""},
+       {"39", ""},
+       {"39", "\x1a"}}}},
+};
+
+TEST(LayoutEntry, CutsAndPositionsEachText) {
+  for (const LayoutCase& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EntryLayout layout{};
+    std::array<std::string, 6> texts = layout_of(c.line, "", layout);
+    for (int k = 0; k < 6; ++k) {
+      const Placed& want = c.texts[static_cast<std::size_t>(k)];
+      SCOPED_TRACE("text " + std::to_string(k + 1));
+      EXPECT_EQ(texts[static_cast<std::size_t>(k)],
+                first_255(positioned(7 + k, want.column, "", want.text)));
+      EXPECT_EQ(text_of(layout.column_texts[k]), want.column);
+      EXPECT_EQ(layout.half_lengths[k], static_cast<int16_t>(want.text.size() / 2));
+    }
+    EXPECT_EQ(text_of(layout.color_sgr), "");
+  }
+}
+
+TEST(LayoutEntry, LongestTextOneIsCutAt255Bytes) {
+  EntryLayout layout{};
+  std::array<std::string, 6> texts = layout_of(kFull254, "", layout);
+  EXPECT_EQ(layout.half_lengths[0], 127);
+  EXPECT_EQ(text_of(layout.column_texts[0]), "-8");
+  // Prefix ESC "[7;-8H" ESC "[;47m" is 13 bytes, so 242 of the 254 bytes remain.
+  EXPECT_EQ(texts[0], esc("[7;-8H") + esc("[;47m") + std::string(242, 'q'));
+  EXPECT_EQ(texts[0].size(), 255u);
+}
+
+struct ColorCase {
+  std::string color_code;
+  std::string sgr;
+};
+
+TEST(LayoutEntry, ColourCodeSelectsTheSgrOfEveryText) {
+  const ColorCase cases[] = {
+      {"1", "0;31"}, {"2", "0;34"}, {"3", "0;30"}, {"4", "1;37"}, {"1 ", ""},
+      {" 1", ""},    {"01", ""},    {"", ""},      {"5", ""},     {"0", ""},
+      {"12", ""},    {"4\r", ""},   {"1;", ""},
+  };
+  const std::string line = "x$2yy$3zzz$4u$5vv$6www";
+  const std::array<Placed, 6> placed = {
+      {{"39", "x"}, {"38", "yy"}, {"38", "zzz"}, {"39", "u"}, {"38", "vv"}, {"38", "www"}}};
+  for (const ColorCase& c : cases) {
+    SCOPED_TRACE("colour code \"" + c.color_code + "\"");
+    EntryLayout layout{};
+    std::array<std::string, 6> texts = layout_of(line, c.color_code, layout);
+    EXPECT_EQ(text_of(layout.color_sgr), c.sgr);
+    for (int k = 0; k < 6; ++k) {
+      const Placed& p = placed[static_cast<std::size_t>(k)];
+      EXPECT_EQ(texts[static_cast<std::size_t>(k)], positioned(7 + k, p.column, c.sgr, p.text))
+          << "text " << k + 1;
+    }
+  }
+}
+
+TEST(LayoutEntry, ColouredTextThreeOfTenBytes) {
+  EntryLayout layout{};
+  std::array<std::string, 6> texts = layout_of("$2$3" + pattern(10) + "$4", "2", layout);
+  EXPECT_EQ(texts[2], "\x1b[9;34H\x1b[0;34;47m" + pattern(10));
+  EXPECT_EQ(texts[2].size(), 27u);
+}
+
+TEST(LayoutEntry, ColumnTextsAcrossTheLengthsOfTextOne) {
+  // Length of text 1 against its column text, from the centre to the two-character cut.
+  const std::pair<int, const char*> cases[] = {
+      {0, "39"},  {1, "39"},  {2, "38"},   {3, "38"},   {58, "10"},  {59, "10"},  {60, "9"},
+      {61, "9"},  {78, "0"},  {79, "0"},   {80, "-1"},  {81, "-1"},  {96, "-9"},  {97, "-9"},
+      {98, "-1"}, {99, "-1"}, {118, "-2"}, {119, "-2"}, {200, "-6"}, {253, "-8"}, {254, "-8"},
+  };
+  for (const auto& [length, column] : cases) {
+    EntryLayout layout{};
+    layout_of(pattern(length) + "$", "", layout);
+    EXPECT_EQ(text_of(layout.column_texts[0]), column) << "length " << length;
+  }
+}
+
+}  // namespace
+}  // namespace quimbelo::testing
