@@ -1,1 +1,150 @@
-// Placeholder until the tests of this file are written.
+// The built program's whole job, compared byte for byte with the screen file spelled out by
+// hand: where the file goes, the RETURN marker, long titles and texts, and the faults the file
+// system raises while the screen file is written.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <array>
+#include <string>
+
+#include "screen/screen_bytes.h"
+#include "support/program_runner.h"
+#include "support/temp_dir.h"
+
+namespace quimbelo::testing {
+namespace {
+
+const std::string kEntry = "Hallo$2Welt$3heute$4immer$5morgen!$6Ende";
+
+std::array<std::string, 6> regular_texts(const std::string& sgr) {
+  return {positioned(7, "37", sgr, "Hallo"),    positioned(8, "37", sgr, "Welt"),
+          positioned(9, "37", sgr, "heute"),    positioned(10, "37", sgr, "immer"),
+          positioned(11, "36", sgr, "morgen!"), positioned(12, "37", sgr, "Ende")};
+}
+
+// A directory with the two input files; the list holds one entry, so that one is chosen.
+void prepare(const TempDir& dir, const std::string& settings, const std::string& entry) {
+  dir.write("QUIMBELO.CFG", settings);
+  dir.write("QUIMBELO.TX", entry + "\r\n");
+}
+
+void make_directory(const std::string& path) {
+  ASSERT_EQ(mkdir(path.c_str(), 0755), 0) << path;
+}
+
+TEST(ScreenFileRun, JoinsRaDirectoryAndNameWithoutSeparator) {
+  TempDir dir;
+  make_directory(dir.file("aus"));
+  prepare(dir, settings_file("Anna", "2", "+01", "BILD.ANS", "us/"), kEntry);
+  RunOptions options;
+  options.environment = {"RA=" + dir.file("a")};
+  RunResult result = run_program_in(dir.path(), options);
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(result.standard_output, "");
+  EXPECT_EQ(dir.read("aus/BILD.ANS"), screen_file(title_for("Anna"), true, regular_texts("0;34")));
+  EXPECT_EQ(dir.read("QUIMBELO.CFG"), settings_file("Anna", "2", "1", "BILD.ANS", "us/"));
+  EXPECT_NE(result.console.find("   " + dir.file("aus/BILD.ANS")), std::string::npos)
+      << result.console;
+}
+
+TEST(ScreenFileRun, ReturnMarkerOnlyWhenTheNumberIsOne) {
+  struct Case {
+    std::string line_3;
+    std::string written_back;
+    bool marker;
+  };
+  const Case cases[] = {
+      {"1", "1", true},    {"0", "0", false},    {"2", "2", false},
+      {"-1", "-1", false}, {"65537", "1", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("line 3 \"" + c.line_3 + "\"");
+    TempDir dir;
+    prepare(dir, settings_file("Bo", "4", c.line_3, "BILD.ANS", ""), kEntry);
+    RunResult result = run_program_in(dir.path());
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(dir.read("BILD.ANS"), screen_file(title_for("Bo"), c.marker, regular_texts("1;37")));
+    EXPECT_EQ(dir.read("QUIMBELO.CFG"), settings_file("Bo", "4", c.written_back, "BILD.ANS", ""));
+  }
+}
+
+TEST(ScreenFileRun, LongTitleLosesItsEnd) {
+  TempDir dir;
+  std::string name;
+  for (int i = 0; i < 240; ++i) name += static_cast<char>('a' + i % 26);
+  prepare(dir, settings_file(name, "", "0", "BILD.ANS", ""), kEntry);
+  RunResult result = run_program_in(dir.path());
+  EXPECT_EQ(result.exit_status, 0);
+  std::string file = dir.read("BILD.ANS");
+  EXPECT_EQ(file, screen_file(title_for(name), false, regular_texts("")));
+  const std::string record_15 =
+      esc("[5;23H") + esc("[30;47m") + "Dein pers\x94nliches " + name.substr(0, 222) + "\r\n";
+  EXPECT_EQ(file.substr(1460, record_15.size()), record_15);
+}
+
+TEST(ScreenFileRun, FullRowsTenToTwelveCutTheTrailer) {
+  TempDir dir;
+  const std::string a(64, 'a'), b(64, 'b'), c(64, 'c');
+  prepare(dir, settings_file("Anna", "3", "0", "BILD.ANS", ""), "$2$3$4" + a + "$5" + b + "$6" + c);
+  RunResult result = run_program_in(dir.path());
+  EXPECT_EQ(result.exit_status, 0);
+  std::string file = dir.read("BILD.ANS");
+  const std::string record_18 = positioned(10, "7", "0;30", a) + positioned(11, "7", "0;30", b) +
+                                positioned(12, "7", "0;30", c) + esc("[17;1H") + esc("[0;0");
+  ASSERT_EQ(record_18.size(), 255u);
+  EXPECT_EQ(file, screen_file(title_for("Anna"), false,
+                              {positioned(7, "39", "0;30", ""), positioned(8, "39", "0;30", ""),
+                               positioned(9, "39", "0;30", ""), positioned(10, "7", "0;30", a),
+                               positioned(11, "7", "0;30", b), positioned(12, "7", "0;30", c)}));
+  ASSERT_GE(file.size(), record_18.size() + 2);
+  EXPECT_EQ(file.substr(file.size() - 257), record_18 + "\r\n");
+}
+
+TEST(ScreenFileRun, EmptyOutputPathWritesToStandardOutput) {
+  TempDir dir;
+  prepare(dir, settings_file("Anna", "1", "1", "", ""), kEntry);
+  RunResult result = run_program_in(dir.path());
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(result.standard_output, screen_file(title_for("Anna"), true, regular_texts("0;31")));
+  EXPECT_FALSE(dir.exists("BILD.ANS"));
+}
+
+TEST(ScreenFileRun, ExistingFileIsReplaced) {
+  TempDir dir;
+  dir.write("BILD.ANS", std::string(4000, 'x'));
+  prepare(dir, settings_file("Anna", "", "0", "BILD.ANS", ""), kEntry);
+  RunResult result = run_program_in(dir.path());
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(dir.read("BILD.ANS"), screen_file(title_for("Anna"), false, regular_texts("")));
+}
+
+TEST(ScreenFileRun, MissingDirectoryStopsAfterTheWriteBackAndBanner) {
+  TempDir dir;
+  prepare(dir, settings_file("Anna", "2", "+01", "BILD.ANS", "fehlt/"), kEntry);
+  RunResult result = run_program_in(dir.path());
+  EXPECT_EQ(result.exit_status, 3);
+  EXPECT_EQ(result.standard_output, "Runtime error 003 at 0000:0501.\r\n");
+  EXPECT_EQ(dir.read("QUIMBELO.CFG"), settings_file("Anna", "2", "1", "BILD.ANS", "fehlt/"));
+  EXPECT_NE(result.console.find("Erzeuge Ausgabe-Datei: "), std::string::npos) << result.console;
+  EXPECT_NE(result.console.find("   fehlt/BILD.ANS"), std::string::npos) << result.console;
+  EXPECT_FALSE(dir.exists("fehlt"));
+}
+
+TEST(ScreenFileRun, FileSizeLimitKeepsWhatTheFileSystemTook) {
+  TempDir dir;
+  prepare(dir, settings_file("Anna", "", "0", "BILD.ANS", ""), kEntry);
+  RunOptions options;
+  options.file_size_limit = 1000;
+  RunResult result = run_program_in(dir.path(), options);
+  EXPECT_EQ(result.exit_status, 101);
+  // Seven whole blocks reach the file, then 104 bytes of the eighth, which fills up during
+  // record 11 (bytes 1017 to 1133 with line ends).
+  EXPECT_EQ(result.standard_output, "Runtime error 101 at 0000:051B.\r\n");
+  const std::string expected = screen_file(title_for("Anna"), false, regular_texts(""));
+  EXPECT_EQ(dir.read("BILD.ANS"), expected.substr(0, 1000));
+  EXPECT_EQ(dir.read("QUIMBELO.CFG"), settings_file("Anna", "", "0", "BILD.ANS", ""));
+}
+
+}  // namespace
+}  // namespace quimbelo::testing
