@@ -59,29 +59,29 @@ function result(line, s) {
   return s
 }
 
-function start_session(fd, cls) {
-  sessions++
-  session_class[sessions] = cls
-  session_reads[sessions] = 0
-  session_writes[sessions] = 0
-  session_bytes[sessions] = 0
-  session_fault[sessions] = ""
-  open_session[fd] = sessions
+function start_opening(fd, cls) {
+  openings++
+  opening_class[openings] = cls
+  opening_reads[openings] = 0
+  opening_writes[openings] = 0
+  opening_bytes[openings] = 0
+  opening_fault[openings] = ""
+  open_opening[fd] = openings
 }
 
 function note_transfer(fd, name, asked, got, s, n) {
-  if (!(fd in open_session)) return
-  s = open_session[fd]
-  if (asked > 128) session_fault[s] = session_fault[s] " " name " of " asked " bytes;"
+  if (!(fd in open_opening)) return
+  s = open_opening[fd]
+  if (asked > 128) opening_fault[s] = opening_fault[s] " " name " of " asked " bytes;"
   if (name == "read") {
-    n = ++session_reads[s]
+    n = ++opening_reads[s]
     read_got[s, n] = got
   } else {
-    n = ++session_writes[s]
+    n = ++opening_writes[s]
     write_asked[s, n] = asked
-    if (got != asked) session_fault[s] = session_fault[s] " short write;"
+    if (got != asked) opening_fault[s] = opening_fault[s] " short write;"
   }
-  if (got > 0) session_bytes[s] += got
+  if (got > 0) opening_bytes[s] += got
 }
 
 function ceil_blocks(bytes) { return int((bytes + 127) / 128) }
@@ -89,9 +89,9 @@ function ceil_blocks(bytes) { return int((bytes + 127) / 128) }
 # Every read moves a whole block of 128 bytes but the last one with data, which may be
 # followed by one read that finds the end; every write passes on 128 bytes but the last.
 function judge(s, n, i, ok, last, blocks, expected, text) {
-  ok = session_fault[s] == ""
+  ok = opening_fault[s] == ""
   text = ""
-  n = session_reads[s]
+  n = opening_reads[s]
   if (n > 0) {
     last = read_got[s, n]
     for (i = 1; i < n; ++i) {
@@ -99,22 +99,22 @@ function judge(s, n, i, ok, last, blocks, expected, text) {
       if (i == n - 1 && last == 0) continue
       ok = 0
     }
-    blocks = ceil_blocks(session_bytes[s])
+    blocks = ceil_blocks(opening_bytes[s])
     expected = blocks + (last == 0 ? 1 : 0)
     if (n != expected) ok = 0
-    text = sprintf("%d reads for %d bytes (%d blocks%s)", n, session_bytes[s], blocks,
+    text = sprintf("%d reads for %d bytes (%d blocks%s)", n, opening_bytes[s], blocks,
                    last == 0 ? " + the read that finds the end" : "")
   }
-  n = session_writes[s]
+  n = opening_writes[s]
   if (n > 0) {
     for (i = 1; i < n; ++i) if (write_asked[s, i] != 128) ok = 0
-    blocks = ceil_blocks(session_bytes[s])
+    blocks = ceil_blocks(opening_bytes[s])
     if (n != blocks) ok = 0
-    text = sprintf("%d writes for %d bytes (%d blocks)", n, session_bytes[s], blocks)
+    text = sprintf("%d writes for %d bytes (%d blocks)", n, opening_bytes[s], blocks)
   }
   if (text == "") text = "no data"
   if (!ok) faults++
-  return text (ok ? ": ok" : ": BROKEN" session_fault[s])
+  return text (ok ? ": ok" : ": BROKEN" opening_fault[s])
 }
 
 {
@@ -146,14 +146,14 @@ function judge(s, n, i, ok, last, blocks, expected, text) {
   label = name
   if (name == "openat") {
     ret = result(line)
-    if (ret ~ /^[0-9]/) start_session(ret + 0, cls)
+    if (ret ~ /^[0-9]/) start_opening(ret + 0, cls)
     if (line ~ /O_WRONLY|O_RDWR/) label = "open-w"; else label = "open"
   }
   if (name == "newfstatat" || name == "fstat") label = "fstat"
   if (name == "read" || name == "write") note_transfer(fd, name, requested(line), result(line) + 0)
-  if (name == "close" && fd in open_session) {
-    closed[++closed_count] = open_session[fd]
-    delete open_session[fd]
+  if (name == "close" && fd in open_opening) {
+    closed[++closed_count] = open_opening[fd]
+    delete open_opening[fd]
   }
   add_call(cls, label)
   if (cls == "console" && name == "write") console_writes++
@@ -177,10 +177,10 @@ END {
   printf "  the 128-byte rule, per open of a file:\n"
   for (i = 1; i <= closed_count; ++i) {
     s = closed[i]
-    printf "    %-20s %s\n", session_class[s], judge(s)
+    printf "    %-20s %s\n", opening_class[s], judge(s)
   }
-  for (fd in open_session) {
-    printf "    %-20s left open: BROKEN\n", session_class[open_session[fd]]
+  for (fd in open_opening) {
+    printf "    %-20s left open: BROKEN\n", opening_class[open_opening[fd]]
     faults++
   }
   printf "  console: %d writes for %d lines%s\n", console_writes, console_lines,
