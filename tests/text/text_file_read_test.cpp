@@ -1,1 +1,372 @@
-// Placeholder until the tests of this file are written.
+// Reading text files: what ends a line, what ends the data, the 255-byte cut, the integer
+// tokens, and how often the platform is asked for bytes.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "support/memory_env.h"
+#include "text/error_numbers.h"
+#include "text/statements.h"
+#include "text/text_file.h"
+
+namespace quimbelo {
+namespace {
+
+using testing::EnvCallKind;
+using testing::MemoryEnv;
+
+std::string text_of(TextView text) {
+  return std::string(reinterpret_cast<const char*>(text.bytes),
+                     static_cast<std::size_t>(text.length));
+}
+
+class TextFileRead : public ::testing::Test {
+ protected:
+  void open(const std::string& bytes) {
+    env_.files["IN.TXT"] = bytes;
+    assign_file(file_, "IN.TXT");
+    ASSERT_EQ(open_for_reading(file_, env_), kOk);
+    ASSERT_EQ(file_.state, FileState::reading);
+  }
+  std::string line() {
+    BoundedString dest{};
+    EXPECT_EQ(read_line(file_, dest), kOk);
+    return text_of(dest);
+  }
+  bool ended() {
+    bool result = false;
+    EXPECT_EQ(at_end(file_, &result), kOk);
+    return result;
+  }
+  // Every line up to the end of the data.
+  std::vector<std::string> lines() {
+    std::vector<std::string> result;
+    for (int guard = 0; guard < 1000 && !ended(); ++guard) result.push_back(line());
+    return result;
+  }
+  int32_t integer_line(int expected_error = kOk) {
+    int32_t value = -99;
+    EXPECT_EQ(read_integer_line(file_, &value), expected_error);
+    return value;
+  }
+
+  MemoryEnv env_;
+  TextFile file_{};
+};
+
+using Lines = std::vector<std::string>;
+
+TEST_F(TextFileRead, OnlyCarriageReturnEndsALine) {
+  struct Case {
+    std::string bytes;
+    Lines lines;
+  };
+  const Case cases[] = {
+      {"", {}},
+      {"a\rb", {"a", "b"}},
+      {"a\r\nb\r\n", {"a", "b"}},
+      {"a\nb\r\n", {"a\nb"}},
+      {"x\ny\nz\n", {"x\ny\nz\n"}},
+      {"\n", {"\n"}},
+      {"\r\n", {""}},
+      {"\r", {""}},
+      {"last", {"last"}},
+      {"a\r\n\r\n", {"a", ""}},
+      {"a\r\r\nb", {"a", "", "b"}},
+      {"a\r\n\nb", {"a", "\nb"}},  // only the first LF belongs to the line end
+      {"a\n\rb", {"a\n", "b"}},
+      {"a\r\n\x1A"
+       "b",
+       {"a"}},
+      {"a\x1A\r\nb", {"a"}},
+      {"\x1A", {}},
+      {"\x1A\r\nb", {}},
+      {"a\r\n\r\n\x1A\r\n", {"a", ""}},
+      {std::string("a\0b\r\n\0", 6), {std::string("a\0b", 3), std::string("\0", 1)}},
+      {"\t \x01\x7F\xFF\r\n", {"\t \x01\x7F\xFF"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.bytes));
+    open(c.bytes);
+    EXPECT_EQ(lines(), c.lines);
+    EXPECT_EQ(close_file(file_), kOk);
+  }
+}
+
+TEST_F(TextFileRead, LineEndsAndCtrlZAtTheBlockBoundary) {
+  const std::string a127(127, 'a');
+  const std::string a128(128, 'a');
+  struct Case {
+    std::string bytes;
+    Lines lines;
+  };
+  const Case cases[] = {
+      {a127 + "\r\nb", {a127, "b"}},  // the LF begins the second block
+      {a127 + "\rb", {a127, "b"}},
+      {a127 + "\r", {a127}},  // the file ends with the block
+      {a127 + "\r\n", {a127}},
+      {a127 + "\r\n\r\nb", {a127, "", "b"}},
+      {a128 + "\r\nb", {a128, "b"}},  // the CR begins the second block
+      {a128 + "\x1A"
+              "b",
+       {a128}},
+      {a127 + "\x1A"
+              "b",
+       {a127}},
+      {std::string(126, 'a') + "\r\n\r\nb", {std::string(126, 'a'), "", "b"}},
+      {a128, {a128}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes.size());
+    open(c.bytes);
+    EXPECT_EQ(lines(), c.lines);
+    EXPECT_EQ(close_file(file_), kOk);
+  }
+}
+
+TEST_F(TextFileRead, ALineKeepsAtMost255Bytes) {
+  std::string long_line;
+  for (int i = 0; i < 400; ++i) long_line.push_back(static_cast<char>('A' + i % 26));
+  for (std::size_t n : {254u, 255u, 256u, 300u, 400u}) {
+    SCOPED_TRACE(n);
+    std::string first = long_line.substr(0, n);
+    open(first + "\r\nx\r\n");
+    EXPECT_EQ(lines(), (Lines{first.substr(0, 255), "x"}));
+    EXPECT_EQ(close_file(file_), kOk);
+  }
+  // Lines ending in LF alone are one line; the rest after 255 bytes is dropped.
+  std::string lf_lines;
+  for (int i = 0; i < 100; ++i) lf_lines += "ab\n";
+  open(lf_lines);
+  EXPECT_EQ(lines(), Lines{lf_lines.substr(0, 255)});
+}
+
+TEST_F(TextFileRead, ReadTextLeavesTheRestOfALongLineUnread) {
+  std::string bytes(300, 'x');
+  bytes[255] = 'y';
+  open(bytes + "\r\nz");
+  BoundedString dest{};
+  ASSERT_EQ(read_text(file_, dest), kOk);
+  EXPECT_EQ(text_of(dest), std::string(255, 'x'));
+  ASSERT_EQ(read_text(file_, dest), kOk);
+  EXPECT_EQ(text_of(dest), "y" + std::string(44, 'x'));
+  ASSERT_EQ(read_text(file_, dest), kOk);
+  EXPECT_EQ(text_of(dest), "");  // stays before the CR
+  EXPECT_EQ(skip_line(file_), kOk);
+  EXPECT_EQ(line(), "z");
+}
+
+TEST_F(TextFileRead, AtEndConsumesNothing) {
+  open("\r\nx");
+  EXPECT_FALSE(ended());
+  EXPECT_FALSE(ended());
+  EXPECT_EQ(line(), "");
+  EXPECT_FALSE(ended());
+  EXPECT_EQ(line(), "x");
+  EXPECT_TRUE(ended());
+
+  open("a\r\n\r\n");
+  EXPECT_EQ(line(), "a");
+  EXPECT_FALSE(ended());  // an empty line is still there
+  EXPECT_EQ(line(), "");
+  EXPECT_TRUE(ended());
+}
+
+TEST_F(TextFileRead, PastTheEndEveryReadGivesNothingWithoutError) {
+  for (const std::string& bytes : {std::string(""),
+                                   std::string("a\r\n\x1A"
+                                               "b\r\n7"),
+                                   std::string(128, 'q') + "\x1A"
+                                                           "5"}) {
+    SCOPED_TRACE(bytes.size());
+    open(bytes);
+    lines();
+    int fetches = env_.count(EnvCallKind::fetch);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_TRUE(ended());
+      EXPECT_EQ(line(), "");
+      EXPECT_EQ(integer_line(), 0);
+      EXPECT_EQ(skip_line(file_), kOk);
+      int32_t value = -1;
+      EXPECT_EQ(read_integer(file_, &value), kOk);
+      EXPECT_EQ(value, 0);
+    }
+    // Once the end is known, nothing asks the platform again.
+    EXPECT_EQ(env_.count(EnvCallKind::fetch), fetches);
+    EXPECT_EQ(close_file(file_), kOk);
+  }
+}
+
+TEST_F(TextFileRead, OneFetchOfUpTo128BytesPerBlock) {
+  std::string bytes;
+  while (bytes.size() < 1000) bytes += "line of text\r\n";
+  bytes.resize(1000);
+  open(bytes);
+  lines();
+  // Seven whole blocks, the last 104 bytes, and the fetch that finds the end.
+  EXPECT_EQ(env_.sizes(EnvCallKind::fetch), std::vector<std::size_t>(9, 128));
+  std::vector<std::size_t> got(7, 128);
+  got.push_back(104);
+  got.push_back(0);
+  EXPECT_EQ(env_.done(EnvCallKind::fetch), got);
+  EXPECT_EQ(close_file(file_), kOk);
+  EXPECT_EQ(env_.count(EnvCallKind::open_existing), 1);
+  EXPECT_EQ(env_.count(EnvCallKind::close), 1);
+  EXPECT_EQ(env_.count(EnvCallKind::is_character_device), 0);
+  EXPECT_EQ(env_.open_files(), 0u);
+}
+
+TEST_F(TextFileRead, ShortBlocksFromAPipeReadTheSame) {
+  const std::string bytes = "first\r\nsecond line\r\n\r\nlast";
+  for (std::size_t limit : {1u, 2u, 3u, 7u}) {
+    SCOPED_TRACE(limit);
+    env_.fetch_limit = limit;
+    open(bytes);
+    EXPECT_EQ(lines(), (Lines{"first", "second line", "", "last"}));
+  }
+  env_.fetch_limit = 1;
+  open("  -42\r\n\r\n$7fffffff x");
+  EXPECT_EQ(integer_line(), -42);
+  EXPECT_EQ(integer_line(), INT32_MAX);
+}
+
+TEST_F(TextFileRead, AFetchThatFailsGivesThePlatformsNumber) {
+  open(std::string(200, 'a') + "\r\nb");
+  env_.fail(EnvCallKind::fetch, kErrorReadFault, /*after=*/1);
+  BoundedString dest{};
+  EXPECT_EQ(read_line(file_, dest), kErrorReadFault);
+  bool result = false;
+  env_.fail(EnvCallKind::fetch, kErrorAccessDenied);
+  EXPECT_EQ(at_end(file_, &result), kErrorAccessDenied);
+  env_.fail(EnvCallKind::fetch, kErrorNotReady);
+  int32_t value = 0;
+  EXPECT_EQ(read_integer(file_, &value), kErrorNotReady);
+  env_.fail(EnvCallKind::fetch, kErrorOtherFailure);
+  EXPECT_EQ(skip_line(file_), kErrorOtherFailure);
+}
+
+TEST_F(TextFileRead, TheEmptyNameReadsStandardInputAndLeavesItOpen) {
+  env_.standard_input = "from the keyboard\r\n12\r\n";
+  assign_file(file_, "");
+  ASSERT_EQ(open_for_reading(file_, env_), kOk);
+  EXPECT_EQ(line(), "from the keyboard");
+  EXPECT_EQ(integer_line(), 12);
+  EXPECT_TRUE(ended());
+  EXPECT_EQ(close_file(file_), kOk);
+  EXPECT_EQ(file_.state, FileState::closed);
+  EXPECT_EQ(env_.count(EnvCallKind::open_existing), 0);
+  EXPECT_EQ(env_.count(EnvCallKind::close), 0);
+  for (const auto& call : env_.calls_of(EnvCallKind::fetch)) {
+    EXPECT_EQ(call.handle, kStandardInput);
+  }
+}
+
+TEST_F(TextFileRead, AMissingFileGives2AndStaysClosed) {
+  assign_file(file_, "MISSING.TXT");
+  EXPECT_EQ(open_for_reading(file_, env_), kErrorFileNotFound);
+  EXPECT_EQ(file_.state, FileState::closed);
+  env_.files["THERE.TXT"] = "x";
+  env_.fail(EnvCallKind::open_existing, kErrorPathNotFound);
+  assign_file(file_, "THERE.TXT");
+  EXPECT_EQ(open_for_reading(file_, env_), kErrorPathNotFound);
+  EXPECT_EQ(file_.state, FileState::closed);
+  EXPECT_EQ(env_.count(EnvCallKind::fetch), 0);
+}
+
+TEST_F(TextFileRead, AClosedFileReopensFromItsStart) {
+  open("one\r\ntwo\r\n");
+  EXPECT_EQ(line(), "one");
+  ASSERT_EQ(close_file(file_), kOk);
+  ASSERT_EQ(open_for_reading(file_, env_), kOk);
+  EXPECT_EQ(lines(), (Lines{"one", "two"}));
+}
+
+// read_integer: blanks, control bytes and line ends before the token are passed over; the
+// token is at most 32 bytes above 0x20.
+TEST_F(TextFileRead, ReadIntegerLineTakesOneTokenAndSkipsTheRestOfItsLine) {
+  struct Case {
+    std::string bytes;
+    int32_t value;
+    std::string next_line;  // what read_line gives afterwards
+    int error;
+  };
+  const Case cases[] = {
+      {"  +12 x\r\nnext", 12, "next", kOk},
+      {"\r\n7\r\nnext", 7, "next", kOk},
+      {"\r\n\r\n\t7 \r\nnext", 7, "next", kOk},
+      {"\x01\x02\x1F\x7F", 0, "", kErrorInvalidNumber},  // 0x7F is a token byte, and not a number
+      {"5\x1A"
+       "9",
+       5, "", kOk},
+      {"42", 42, "", kOk},
+      {"42\rnext", 42, "next", kOk},
+      {"42\nnot a line end\r\nnext", 42, "next", kOk},
+      {"", 0, "", kOk},
+      {"   \r\n  \r\n", 0, "", kOk},
+      {"\x1A"
+       "5\r\n",
+       0, "", kOk},
+      {"  \x1A"
+       "5",
+       0, "", kOk},
+      {"-7\r\n\r\nnext", -7, "", kOk},  // only the token's own line is skipped
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.bytes));
+    open(c.bytes);
+    int32_t value = -99;
+    EXPECT_EQ(read_integer_line(file_, &value), c.error);
+    EXPECT_EQ(value, c.value);
+    EXPECT_EQ(line(), c.next_line);
+    EXPECT_EQ(close_file(file_), kOk);
+  }
+}
+
+TEST_F(TextFileRead, ATokenHoldsAtMost32Bytes) {
+  // 32 zeros and the digit 1: the 1 is left for the next read.
+  open(std::string(32, '0') + "1\r\n");
+  int32_t value = -1;
+  ASSERT_EQ(read_integer(file_, &value), kOk);
+  EXPECT_EQ(value, 0);
+  ASSERT_EQ(read_integer(file_, &value), kOk);
+  EXPECT_EQ(value, 1);
+
+  // An invalid 32-byte token leaves its 33rd byte unread as well.
+  open(std::string(32, 'z') + "9 rest");
+  ASSERT_EQ(read_integer(file_, &value), kErrorInvalidNumber);
+  EXPECT_EQ(value, 0);
+  EXPECT_EQ(line(), "9 rest");
+
+  // 31 zeros and a 1 is a whole token.
+  open(std::string(31, '0') + "1 rest");
+  ASSERT_EQ(read_integer(file_, &value), kOk);
+  EXPECT_EQ(value, 1);
+  EXPECT_EQ(line(), " rest");
+}
+
+TEST_F(TextFileRead, ATokenCrossesTheBlockBoundary) {
+  for (std::size_t blanks : {120u, 125u, 127u, 128u}) {
+    SCOPED_TRACE(blanks);
+    open(std::string(blanks, ' ') + "-2147483648\r\n" + "next");
+    EXPECT_EQ(integer_line(), INT32_MIN);
+    EXPECT_EQ(line(), "next");
+  }
+  // A CR at the end of a block and its LF at the start of the next: one line end.
+  open(std::string(124, ' ') + "123\r\nnext");
+  EXPECT_EQ(integer_line(), 123);
+  EXPECT_EQ(line(), "next");
+}
+
+TEST_F(TextFileRead, AnInvalidTokenSkipsNothing) {
+  open("12abc rest\r\nnext\r\n");
+  EXPECT_EQ(integer_line(kErrorInvalidNumber), 0);
+  // The line end was not passed over: the rest of the line is still there.
+  EXPECT_EQ(line(), " rest");
+  EXPECT_EQ(line(), "next");
+}
+
+}  // namespace
+}  // namespace quimbelo
