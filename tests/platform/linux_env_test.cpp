@@ -1,1 +1,307 @@
-// Placeholder until the tests of this file are written.
+// The Linux layer under the text files: real files in a fresh directory, real failures. The
+// console and the signal handling are not started; nothing here shows anything.
+
+#include "platform/linux_env.h"
+
+#include <fcntl.h>
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <csignal>
+#include <functional>
+#include <string>
+
+#include "support/program_runner.h"
+#include "support/temp_dir.h"
+#include "text/error_numbers.h"
+#include "text/statements.h"
+#include "text/text_file.h"
+
+namespace quimbelo {
+namespace {
+
+TextView view_of(const std::string& s) {
+  return TextView(reinterpret_cast<const uint8_t*>(s.data()), static_cast<int>(s.size()));
+}
+
+std::string text_of(TextView text) {
+  return std::string(reinterpret_cast<const char*>(text.bytes),
+                     static_cast<std::size_t>(text.length));
+}
+
+off_t size_of(const std::string& path) {
+  struct stat status;
+  return stat(path.c_str(), &status) == 0 ? status.st_size : -1;
+}
+
+struct ChildStreams {
+  int standard_input = -1;
+  int standard_output = -1;
+};
+
+// Runs body in a child process, as an ordinary user when asked and the tests run as root;
+// gives the child's exit status (body's result), or -1 when it did not exit normally.
+int in_child(bool unprivileged, const std::function<int()>& body, ChildStreams streams = {}) {
+  uid_t uid = testing::unprivileged_uid();
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (streams.standard_input >= 0) dup2(streams.standard_input, 0);
+    if (streams.standard_output >= 0) dup2(streams.standard_output, 1);
+    if (unprivileged && testing::running_as_root()) {
+      if (setgroups(0, nullptr) != 0 || setgid(uid) != 0 || setuid(uid) != 0) _exit(200);
+    }
+    _exit(body());
+  }
+  int status = 0;
+  if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A fresh directory that is the current one, so plain names land in it.
+class LinuxEnvFiles : public ::testing::Test {
+ protected:
+  LinuxEnvFiles() {
+    if (getcwd(old_cwd_, sizeof old_cwd_) == nullptr) old_cwd_[0] = '\0';
+    if (chdir(dir_.path().c_str()) != 0) ADD_FAILURE() << "cannot enter " << dir_.path();
+  }
+  ~LinuxEnvFiles() override {
+    if (old_cwd_[0] != '\0' && chdir(old_cwd_) != 0) ADD_FAILURE() << "cannot go back";
+  }
+
+  int write_file_named(const std::string& name, const std::string& line) {
+    assign_file(file_, view_of(name));
+    int error = open_for_writing(file_, env_);
+    if (error != kOk) return error;
+    error = write_line(file_, view_of(line));
+    int close_error = close_file(file_);
+    return error != kOk ? error : close_error;
+  }
+
+  testing::TempDir dir_;
+  LinuxEnv env_;
+  TextFile file_{};
+
+ private:
+  char old_cwd_[PATH_MAX];
+};
+
+TEST_F(LinuxEnvFiles, NamesAreCutAt79BytesAndBeforeANul) {
+  std::string long_name;
+  for (int i = 0; i < 100; ++i) long_name.push_back(static_cast<char>('a' + i % 26));
+  ASSERT_EQ(write_file_named(long_name, "long"), kOk);
+  EXPECT_EQ(dir_.read(long_name.substr(0, 79)), "long\r\n");
+  EXPECT_FALSE(dir_.exists(long_name.substr(0, 80)));
+
+  // Reading with the same long name finds the same file.
+  assign_file(file_, view_of(long_name));
+  ASSERT_EQ(open_for_reading(file_, env_), kOk);
+  BoundedString line{};
+  ASSERT_EQ(read_line(file_, line), kOk);
+  EXPECT_EQ(text_of(line), "long");
+  ASSERT_EQ(close_file(file_), kOk);
+
+  ASSERT_EQ(write_file_named(long_name.substr(0, 80), "eighty"), kOk);
+  EXPECT_EQ(dir_.read(long_name.substr(0, 79)), "eighty\r\n");
+
+  ASSERT_EQ(write_file_named(std::string("ABCDEFGHI\0JKL", 13), "nul"), kOk);
+  EXPECT_EQ(dir_.read("ABCDEFGHI"), "nul\r\n");
+  EXPECT_FALSE(dir_.exists("ABCDEFGHIJKL"));
+
+  // Names go to the file system unchanged: no case folding, backslashes are plain bytes.
+  ASSERT_EQ(write_file_named("Mixed.Case", "m"), kOk);
+  EXPECT_TRUE(dir_.exists("Mixed.Case"));
+  EXPECT_FALSE(dir_.exists("MIXED.CASE"));
+  ASSERT_EQ(write_file_named("a\\b", "bs"), kOk);
+  EXPECT_EQ(dir_.read("a\\b"), "bs\r\n");
+}
+
+TEST_F(LinuxEnvFiles, OpeningForWritingEmptiesAnExistingFileAtOnce) {
+  dir_.write("OLD.TXT", std::string(1000, 'o'));
+  assign_file(file_, "OLD.TXT");
+  ASSERT_EQ(open_for_writing(file_, env_), kOk);
+  EXPECT_EQ(size_of("OLD.TXT"), 0);
+  EXPECT_FALSE(file_.device_output);
+  ASSERT_EQ(close_file(file_), kOk);
+  EXPECT_EQ(size_of("OLD.TXT"), 0);
+}
+
+TEST_F(LinuxEnvFiles, WrittenBlocksReachTheFileBeforeTheClose) {
+  assign_file(file_, "BLOCKS.TXT");
+  ASSERT_EQ(open_for_writing(file_, env_), kOk);
+  ASSERT_EQ(write_line(file_, view_of(std::string(200, 'b'))), kOk);
+  EXPECT_EQ(size_of("BLOCKS.TXT"), 128);
+  ASSERT_EQ(close_file(file_), kOk);
+  EXPECT_EQ(dir_.read("BLOCKS.TXT"), std::string(200, 'b') + "\r\n");
+}
+
+TEST_F(LinuxEnvFiles, AReadOnlyFileRefusesAnOrdinaryUser) {
+  dir_.open_to_everyone();
+  dir_.write("LOCKED.TXT", "keep\r\n");
+  ASSERT_EQ(chmod("LOCKED.TXT", 0444), 0);
+  int result = in_child(true, [] {
+    LinuxEnv env;
+    TextFile file{};
+    assign_file(file, "LOCKED.TXT");
+    int error = open_for_writing(file, env);
+    return file.state == FileState::closed ? error : 99;
+  });
+  EXPECT_EQ(result, kErrorAccessDenied);
+  EXPECT_EQ(dir_.read("LOCKED.TXT"), "keep\r\n");
+
+  dir_.write("SECRET.TXT", "hidden");
+  ASSERT_EQ(chmod("SECRET.TXT", 0000), 0);
+  result = in_child(true, [] {
+    LinuxEnv env;
+    TextFile file{};
+    assign_file(file, "SECRET.TXT");
+    int error = open_for_reading(file, env);
+    return file.state == FileState::closed ? error : 99;
+  });
+  EXPECT_EQ(result, kErrorAccessDenied);
+}
+
+TEST_F(LinuxEnvFiles, FailedOpensGiveTheirNumbers) {
+  ASSERT_EQ(mkdir("sub", 0755), 0);
+  dir_.write("plain", "x");
+  ASSERT_EQ(symlink("loop", "loop"), 0);
+  const std::string too_long(300, 'n');
+  struct Case {
+    std::string name;
+    int reading;
+    int writing;
+  };
+  const Case cases[] = {
+      {"missing", kErrorFileNotFound, kOk},
+      {"sub/missing", kErrorFileNotFound, kOk},
+      {"nodir/missing", kErrorPathNotFound, kErrorPathNotFound},
+      {"plain/missing", kErrorPathNotFound, kErrorPathNotFound},
+      {"loop", kErrorPathNotFound, kErrorPathNotFound},
+      {too_long, kErrorPathNotFound, kErrorPathNotFound},
+      {"sub", kOk, kErrorAccessDenied},  // a directory opens for reading only
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Handle handle = -1;
+    EXPECT_EQ(env_.open_existing(c.name.c_str(), &handle), c.reading);
+    if (c.reading == kOk) {
+      EXPECT_EQ(env_.close(handle), kOk);
+    }
+    EXPECT_EQ(env_.create_file(c.name.c_str(), &handle), c.writing);
+    if (c.writing == kOk) {
+      EXPECT_EQ(env_.close(handle), kOk);
+    }
+  }
+}
+
+TEST_F(LinuxEnvFiles, ReadingADirectoryIsRefused) {
+  ASSERT_EQ(mkdir("sub", 0755), 0);
+  assign_file(file_, "sub");
+  ASSERT_EQ(open_for_reading(file_, env_), kOk);
+  BoundedString line{};
+  EXPECT_EQ(read_line(file_, line), kErrorAccessDenied);
+  EXPECT_EQ(close_file(file_), kOk);
+}
+
+TEST_F(LinuxEnvFiles, NoFreeHandleGives4) {
+  dir_.write("THERE.TXT", "x");
+  int result = in_child(false, [] {
+    struct rlimit none = {0, 0};
+    if (setrlimit(RLIMIT_NOFILE, &none) != 0) return 98;
+    LinuxEnv env;
+    TextFile file{};
+    assign_file(file, "THERE.TXT");
+    int reading = open_for_reading(file, env);
+    assign_file(file, "NEW.TXT");
+    int writing = open_for_writing(file, env);
+    return reading == writing ? reading : 99;
+  });
+  EXPECT_EQ(result, kErrorTooManyOpenFiles);
+}
+
+TEST_F(LinuxEnvFiles, AWriteCutShortGives101) {
+  // A file-size limit takes part of a block, then refuses the next one.
+  int result = in_child(false, [] {
+    std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit = {100, 100};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 98;
+    LinuxEnv env;
+    TextFile file{};
+    assign_file(file, "BIG.TXT");
+    if (open_for_writing(file, env) != kOk) return 97;
+    int short_write = write_text(file, view_of(std::string(128, 's')), 0);
+    int refused = write_text(file, view_of(std::string(128, 'r')), 0);
+    close_file(file);
+    return short_write == refused ? short_write : 99;
+  });
+  EXPECT_EQ(result, kErrorDiskFull);
+  EXPECT_EQ(dir_.read("BIG.TXT"), std::string(100, 's'));
+}
+
+TEST_F(LinuxEnvFiles, CharacterDevicesAreWrittenLineByLine) {
+  assign_file(file_, "/dev/null");
+  ASSERT_EQ(open_for_writing(file_, env_), kOk);
+  EXPECT_TRUE(file_.device_output);
+  EXPECT_EQ(write_line(file_, "gone"), kOk);
+  EXPECT_EQ(close_file(file_), kOk);
+
+  if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+  assign_file(file_, "/dev/full");
+  ASSERT_EQ(open_for_writing(file_, env_), kOk);
+  EXPECT_TRUE(file_.device_output);
+  // The line reaches the device at its end, and the device is full.
+  EXPECT_EQ(write_text(file_, "x", 0), kOk);
+  EXPECT_EQ(end_line(file_), kErrorDiskFull);
+  EXPECT_EQ(close_file(file_), kOk);
+}
+
+TEST_F(LinuxEnvFiles, TheEmptyNameUsesTheStandardStreamsAndLeavesThemOpen) {
+  int to_child[2];
+  int from_child[2];
+  ASSERT_EQ(pipe(to_child), 0);
+  ASSERT_EQ(pipe(from_child), 0);
+  ASSERT_EQ(write(to_child[1], "typed\r\n7\r\n", 10), 10);
+  close(to_child[1]);
+  int result = in_child(
+      false,
+      [&] {
+        close(from_child[0]);
+        LinuxEnv env;
+        TextFile in{};
+        assign_file(in, "");
+        BoundedString line{};
+        int32_t value = 0;
+        if (open_for_reading(in, env) != kOk || read_line(in, line) != kOk ||
+            read_integer_line(in, &value) != kOk || close_file(in) != kOk) {
+          return 97;
+        }
+        TextFile out{};
+        assign_file(out, "");
+        if (open_for_writing(out, env) != kOk || out.device_output) return 96;
+        if (write_line(out, line) != kOk || write_integer_line(out, value + 1) != kOk ||
+            close_file(out) != kOk) {
+          return 95;
+        }
+        // Both are still open after their close.
+        if (fcntl(0, F_GETFD) < 0 || fcntl(1, F_GETFD) < 0) return 94;
+        return write(1, "open", 4) == 4 ? 0 : 93;
+      },
+      ChildStreams{to_child[0], from_child[1]});
+  close(to_child[0]);
+  close(from_child[1]);
+  std::string received;
+  char chunk[256];
+  for (ssize_t n; (n = read(from_child[0], chunk, sizeof chunk)) > 0;) {
+    received.append(chunk, static_cast<std::size_t>(n));
+  }
+  close(from_child[0]);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(received, "typed\r\n8\r\nopen");
+}
+
+}  // namespace
+}  // namespace quimbelo
