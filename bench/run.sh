@@ -151,9 +151,10 @@ profile() {
 }
 
 # The calls of a run in order, a run of the same call counted once: how the chosen entry's
-# scan differs in length from one run to the next does not show.
+# scan differs in length from one run to the next does not show. getrandom is left out: the C
+# library's mkostemp asks for random bits only in some runs, whichever program calls it.
 call_shape() {
-  sed -E -e 's/^[0-9]+ +//' -e '/^\+\+\+/d' -e 's/\(.*//' "$1" | uniq
+  sed -E -e 's/^[0-9]+ +//' -e '/^\+\+\+/d' -e '/^getrandom\(/d' -e 's/\(.*//' "$1" | uniq
 }
 
 echo "quimbelo benchmark: $program"
