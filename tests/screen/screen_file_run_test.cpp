@@ -110,6 +110,16 @@ TEST(ScreenFileRun, EmptyOutputPathWritesToStandardOutput) {
   EXPECT_FALSE(dir.exists("BILD.ANS"));
 }
 
+TEST(ScreenFileRun, OnlyTheFirst79BytesOfThePathNameTheFile) {
+  TempDir dir;
+  const std::string name = std::string(79, 'n') + "-nie-benutzt";
+  prepare(dir, settings_file("Anna", "", "0", name, ""), kEntry);
+  RunResult result = run_program_in(dir.path());
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(dir.read(name.substr(0, 79)), screen_file(title_for("Anna"), false, regular_texts("")));
+  EXPECT_FALSE(dir.exists(name));
+}
+
 TEST(ScreenFileRun, ExistingFileIsReplaced) {
   TempDir dir;
   dir.write("BILD.ANS", std::string(4000, 'x'));
@@ -132,18 +142,32 @@ TEST(ScreenFileRun, MissingDirectoryStopsAfterTheWriteBackAndBanner) {
 }
 
 TEST(ScreenFileRun, FileSizeLimitKeepsWhatTheFileSystemTook) {
-  TempDir dir;
-  prepare(dir, settings_file("Anna", "", "0", "BILD.ANS", ""), kEntry);
-  RunOptions options;
-  options.file_size_limit = 1000;
-  RunResult result = run_program_in(dir.path(), options);
-  EXPECT_EQ(result.exit_status, 101);
-  // Seven whole blocks reach the file, then 104 bytes of the eighth, which fills up during
-  // record 11 (bytes 1017 to 1133 with line ends).
-  EXPECT_EQ(result.standard_output, "Runtime error 101 at 0000:051B.\r\n");
   const std::string expected = screen_file(title_for("Anna"), false, regular_texts(""));
-  EXPECT_EQ(dir.read("BILD.ANS"), expected.substr(0, 1000));
-  EXPECT_EQ(dir.read("QUIMBELO.CFG"), settings_file("Anna", "", "0", "BILD.ANS", ""));
+  ASSERT_EQ(expected.size(), 1638u);
+  struct Case {
+    long limit;
+    const char* report;
+  };
+  // Blocks of 128 bytes are handed on as the buffer fills: the eighth fills up during record 11
+  // (bytes 1017 to 1133 with line ends), the twelfth during record 17 (1509 to 1563), and the
+  // last 102 bytes go at the close.
+  const Case cases[] = {
+      {1000, "Runtime error 101 at 0000:051B.\r\n"},
+      {1500, "Runtime error 101 at 0000:0521.\r\n"},
+      {1637, "Runtime error 101 at 0000:05FF.\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.limit);
+    TempDir dir;
+    prepare(dir, settings_file("Anna", "", "0", "BILD.ANS", ""), kEntry);
+    RunOptions options;
+    options.file_size_limit = c.limit;
+    RunResult result = run_program_in(dir.path(), options);
+    EXPECT_EQ(result.exit_status, 101);
+    EXPECT_EQ(result.standard_output, c.report);
+    EXPECT_EQ(dir.read("BILD.ANS"), expected.substr(0, static_cast<std::size_t>(c.limit)));
+    EXPECT_EQ(dir.read("QUIMBELO.CFG"), settings_file("Anna", "", "0", "BILD.ANS", ""));
+  }
 }
 
 }  // namespace
