@@ -37,6 +37,9 @@ class Env {
   virtual int pass_on(Handle handle, const uint8_t* bytes, std::size_t count,
                       std::size_t* taken) = 0;
   virtual int close(Handle handle) = 0;
+  // Closes a file from create_replacement without letting it replace anything: what it was
+  // to replace stays as it was. An Env whose replacements write in place may just close.
+  virtual void discard(Handle handle) { close(handle); }
   virtual int is_character_device(Handle handle, bool* result) = 0;
 
   // The console. Bytes passed on to kConsole show as glyphs; writing to it never fails, but

@@ -126,7 +126,6 @@ int LinuxEnv::create_replacement(const char* name, Handle* handle) {
   ::close(original);
   fchmod(temporary, status.st_mode & 07777);
   r.fd = temporary;
-  r.failed = false;
   *handle = temporary;
   return kOk;
 }
@@ -156,13 +155,9 @@ int LinuxEnv::pass_on(Handle handle, const uint8_t* bytes, std::size_t count,
     ssize_t n = write(handle, bytes, count);
     if (n >= 0) {
       *taken = static_cast<std::size_t>(n);
-      if (handle == replacement_.fd && *taken < count) replacement_.failed = true;
       return kOk;
     }
-    if (errno != EINTR) {
-      if (handle == replacement_.fd) replacement_.failed = true;
-      return error_number_from_errno(errno, FileCall::pass_on, nullptr);
-    }
+    if (errno != EINTR) return error_number_from_errno(errno, FileCall::pass_on, nullptr);
   }
 }
 
@@ -176,12 +171,16 @@ int LinuxEnv::close(Handle handle) {
   return kOk;
 }
 
+void LinuxEnv::discard(Handle handle) {
+  if (handle == replacement_.fd) {
+    abandon_replacement();
+  } else if (handle != kConsole) {
+    ::close(handle);
+  }
+}
+
 int LinuxEnv::commit_replacement() {
   PendingReplacement& r = replacement_;
-  if (r.failed) {
-    abandon_replacement();
-    return kOk;  // the failed pass-on has given its number already
-  }
   // The new bytes are on disk before they take the old file's place.
   int err = 0;
   if (fsync(r.fd) != 0) err = errno;

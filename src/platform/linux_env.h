@@ -13,7 +13,6 @@ namespace quimbelo {
 // A file being written beside the one it will replace.
 struct PendingReplacement {
   int fd;  // -1 when there is none
-  bool failed;
   char target[PATH_MAX];     // the file that is replaced, behind any symbolic link
   char temporary[PATH_MAX];  // the new content until the close
 };
@@ -30,6 +29,7 @@ class LinuxEnv final : public Env {
   int pass_on(Handle handle, const uint8_t* bytes, std::size_t count,
               std::size_t* taken) override;
   int close(Handle handle) override;
+  void discard(Handle handle) override;
   int is_character_device(Handle handle, bool* result) override;
   void clear_screen() override;
   bool take_break() override;
@@ -44,7 +44,7 @@ class LinuxEnv final : public Env {
 
   LinuxConsole console_{};
   SavedSignalHandling saved_signals_{};
-  PendingReplacement replacement_{-1, false, {}, {}};
+  PendingReplacement replacement_{-1, {}, {}};
 };
 
 }  // namespace quimbelo

@@ -20,6 +20,7 @@ int open_file(TextFile& file, Env& env, OpenMode mode) {
   reset_buffer(file);
   file.env = &env;
   file.device_output = false;
+  file.replacing = mode == OpenMode::replacing;
   file.standard_stream = file.name[0] == '\0';
   if (file.standard_stream) {
     file.handle = mode == OpenMode::reading ? kStandardInput : kStandardOutput;
@@ -61,6 +62,7 @@ void attach_device(TextFile& file, Env& env, Handle handle) {
   file.handle = handle;
   file.standard_stream = true;
   file.device_output = true;
+  file.replacing = false;
   file.state = FileState::writing;
 }
 
@@ -89,7 +91,12 @@ int fetch_if_used_up(TextFile& file) {
 
 int close_file(TextFile& file) {
   int pass_on_error = file.state == FileState::writing ? pass_on_buffer(file) : kOk;
-  int close_error = file.standard_stream ? kOk : file.env->close(file.handle);
+  int close_error = kOk;
+  if (file.replacing && pass_on_error != kOk) {
+    file.env->discard(file.handle);  // incomplete: the previous file stays
+  } else if (!file.standard_stream) {
+    close_error = file.env->close(file.handle);
+  }
   file.state = FileState::closed;
   reset_buffer(file);
   return close_error != kOk ? close_error : pass_on_error;

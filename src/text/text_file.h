@@ -25,6 +25,7 @@ struct TextFile {
   Handle handle;
   bool standard_stream;  // the empty name: standard input or output, never closed here
   bool device_output;    // writing to a character device: every line is passed on at once
+  bool replacing;        // writing a replacement, which takes effect only at a clean close
   uint8_t buffer[kFileBufferSize];
   int buffer_used;      // reading: bytes fetched; writing: bytes waiting
   int buffer_position;  // reading: the next unread byte

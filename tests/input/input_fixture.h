@@ -44,6 +44,7 @@ class ControlledEnv final : public Env {
     return error;
   }
   int close(Handle handle) override { return real_.close(handle); }
+  void discard(Handle handle) override { real_.discard(handle); }
   int is_character_device(Handle handle, bool* result) override {
     return real_.is_character_device(handle, result);
   }

@@ -5,7 +5,6 @@
 
 #include <dirent.h>
 #include <gtest/gtest.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -58,13 +57,6 @@ int io_error_number(Call call) {
   return kErrorGeneralFailure;
 }
 
-// A page that no write can read from: a write from it fails in the kernel with EFAULT.
-const uint8_t* unreadable_page() {
-  static void* page = mmap(nullptr, static_cast<std::size_t>(sysconf(_SC_PAGESIZE)), PROT_NONE,
-                           MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  return static_cast<const uint8_t*>(page);
-}
-
 // Passes every call on to a LinuxEnv that was never started, except the Nth call (or every
 // call from the Nth on) that the fault can hit, which fails.
 class FaultyEnv final : public Env {
@@ -114,10 +106,6 @@ class FaultyEnv final : public Env {
       EXPECT_EQ(inner_.pass_on(handle, bytes, count / 2, &half), kOk);
       *taken = half;
     }
-    // The Linux layer must see the write fail as it would on a real fault, or it would put an
-    // incomplete replacement in the original's place at the close.
-    std::size_t ignored = 0;
-    EXPECT_NE(inner_.pass_on(handle, unreadable_page(), 1, &ignored), kOk);
     return fault_.kind == FaultKind::short_write ? kOk : error;
   }
   int close(Handle handle) override {
@@ -133,6 +121,11 @@ class FaultyEnv final : public Env {
     untrack(handle);
     if (handle == replacement_) replacement_ = -1;
     return inner_.close(handle);
+  }
+  void discard(Handle handle) override {
+    untrack(handle);
+    if (handle == replacement_) replacement_ = -1;
+    inner_.discard(handle);
   }
   int is_character_device(Handle handle, bool* result) override {
     if (int error = injected_error(Call::device_test)) return error;
