@@ -20,6 +20,16 @@ int peek_byte(TextFile& file, bool* available, uint8_t* byte) {
   return kOk;
 }
 
+// How many bytes from start on are neither CR nor Ctrl-Z, at most span. memchr is the fast
+// scan here: the list file is read through this once or twice per run.
+int plain_run(const uint8_t* start, int span) {
+  const void* cr = std::memchr(start, kCarriageReturn, static_cast<std::size_t>(span));
+  if (cr != nullptr) span = static_cast<int>(static_cast<const uint8_t*>(cr) - start);
+  const void* ctrl_z = std::memchr(start, kCtrlZ, static_cast<std::size_t>(span));
+  if (ctrl_z != nullptr) span = static_cast<int>(static_cast<const uint8_t*>(ctrl_z) - start);
+  return span;
+}
+
 }  // namespace
 
 int at_end(TextFile& file, bool* result) {
@@ -40,8 +50,8 @@ int read_text(TextFile& file, BoundedString& dest) {
     int in_block = file.buffer_used - file.buffer_position;
     if (in_block == 0) return kOk;  // the data ended
     int room = BoundedString::maximum - dest.length;
-    int n = 0;
-    while (n < in_block && n < room && start[n] != kCarriageReturn && start[n] != kCtrlZ) ++n;
+    int span = in_block < room ? in_block : room;
+    int n = plain_run(start, span);
     std::memcpy(dest.bytes + dest.length, start, static_cast<std::size_t>(n));
     dest.length = static_cast<uint8_t>(dest.length + n);
     file.buffer_position += n;
