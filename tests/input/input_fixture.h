@@ -12,6 +12,7 @@
 #include "platform/linux_env.h"
 #include "run/program_state.h"
 #include "support/temp_dir.h"
+#include "support/text_conversions.h"
 #include "text/bounded_string.h"
 
 namespace quimbelo::testing {
@@ -88,14 +89,5 @@ class InputFilesTest : public ::testing::Test {
  private:
   char old_cwd_[PATH_MAX];
 };
-
-inline std::string text_of(TextView text) {
-  return std::string(reinterpret_cast<const char*>(text.bytes),
-                     static_cast<std::size_t>(text.length));
-}
-
-inline TextView view_of(const std::string& s) {
-  return TextView(reinterpret_cast<const uint8_t*>(s.data()), static_cast<int>(s.size()));
-}
 
 }  // namespace quimbelo::testing

@@ -18,6 +18,7 @@
 
 #include "support/program_runner.h"
 #include "support/temp_dir.h"
+#include "support/text_conversions.h"
 #include "text/error_numbers.h"
 #include "text/statements.h"
 #include "text/text_file.h"
@@ -25,14 +26,8 @@
 namespace quimbelo {
 namespace {
 
-TextView view_of(const std::string& s) {
-  return TextView(reinterpret_cast<const uint8_t*>(s.data()), static_cast<int>(s.size()));
-}
-
-std::string text_of(TextView text) {
-  return std::string(reinterpret_cast<const char*>(text.bytes),
-                     static_cast<std::size_t>(text.length));
-}
+using testing::text_of;
+using testing::view_of;
 
 off_t size_of(const std::string& path) {
   struct stat status;

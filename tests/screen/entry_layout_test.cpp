@@ -9,18 +9,10 @@
 #include <string>
 
 #include "screen/screen_bytes.h"
+#include "support/text_conversions.h"
 
 namespace quimbelo::testing {
 namespace {
-
-std::string text_of(TextView text) {
-  return std::string(reinterpret_cast<const char*>(text.bytes),
-                     static_cast<std::size_t>(text.length));
-}
-
-TextView view_of(const std::string& s) {
-  return TextView(reinterpret_cast<const uint8_t*>(s.data()), static_cast<int>(s.size()));
-}
 
 struct Placed {
   std::string column;  // the column as written into the cursor position

@@ -7,17 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "support/text_conversions.h"
+
 namespace quimbelo {
 namespace {
 
-std::string text_of(TextView text) {
-  return std::string(reinterpret_cast<const char*>(text.bytes),
-                     static_cast<std::size_t>(text.length));
-}
-
-TextView view_of(const std::string& s) {
-  return TextView(reinterpret_cast<const uint8_t*>(s.data()), static_cast<int>(s.size()));
-}
+using testing::text_of;
+using testing::view_of;
 
 // Distinct bytes, so a cut in the wrong place or a shifted copy shows.
 std::string pattern(std::size_t n, char first = 'A') {

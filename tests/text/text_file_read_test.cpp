@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/memory_env.h"
+#include "support/text_conversions.h"
 #include "text/error_numbers.h"
 #include "text/statements.h"
 #include "text/text_file.h"
@@ -15,13 +16,11 @@
 namespace quimbelo {
 namespace {
 
+using testing::text_of;
+using testing::view_of;
+
 using testing::EnvCallKind;
 using testing::MemoryEnv;
-
-std::string text_of(TextView text) {
-  return std::string(reinterpret_cast<const char*>(text.bytes),
-                     static_cast<std::size_t>(text.length));
-}
 
 class TextFileRead : public ::testing::Test {
  protected:
