@@ -1,1 +1,166 @@
-// Placeholder until the tests of this file are written.
+// The break key (the terminal's interrupt character, 0x03) pressed while the program waits at
+// a step: the run goes on to its next console line or its end, and ends there with "^C".
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <termios.h>
+
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "support/program_runner.h"
+#include "support/temp_dir.h"
+
+namespace quimbelo::testing {
+namespace {
+
+const std::string kEntryList = "a$2b$3c$4d$5e$6f\r\n";
+// Not in written-back form, so a write-back shows.
+const std::string kSettings = "Anna\r\n2\r\n+01\r\nBILD.ANS\r\n\r\n";
+const std::string kSettingsWritten = "Anna\r\n2\r\n1\r\nBILD.ANS\r\n\r\n";
+
+// What the terminal shows; its output processing turns each LF into CR LF.
+const std::string kRule(53, '-');
+const std::string kLine1 = "\xE2\x86\x90[0;37m\r\r\n";
+const std::string kClear = "\x1b[0;37;40m\x1b[2J\x1b[H";
+const std::string kBanner = kRule + "\r\r\n" + "   ZOT-Quimbelo / V. 0.9\r\r\n" +
+                            "   Erzeuge Ausgabe-Datei: \r\r\n" + "   BILD.ANS\r\r\n" + kRule +
+                            "\r\r\n";
+const std::string kCaret = "^C\r\r\n";
+const std::string kDefaultRendition = "\x1b[0m";
+
+std::set<std::string> names_in(const std::string& directory) {
+  std::set<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(directory)) {
+    names.insert(e.path().filename().string());
+  }
+  return names;
+}
+
+void make_fifo(const TempDir& dir, const std::string& name) {
+  ASSERT_EQ(mkfifo(dir.file(name).c_str(), 0666), 0) << name;
+}
+
+// The screen file of a run that nothing disturbed.
+std::string undisturbed_screen_file() {
+  TempDir dir;
+  dir.write("QUIMBELO.CFG", kSettings);
+  dir.write("QUIMBELO.TX", kEntryList);
+  RunResult result = run_program_in(dir.path());
+  EXPECT_EQ(result.exit_status, 0);
+  return dir.read("BILD.ANS");
+}
+
+TEST(BreakKey, WhileCountingShowsLineOneThenCaretAfterTheWriteBack) {
+  // A second press while the first is pending changes nothing.
+  for (int presses : {1, 2}) {
+    SCOPED_TRACE(presses);
+    TempDir dir;
+    dir.write("QUIMBELO.CFG", kSettings);
+    make_fifo(dir, "QUIMBELO.TX");
+    TerminalRun run(dir.path());
+    for (int i = 0; i < presses; ++i) ASSERT_TRUE(run.press_break_while_held());
+    ASSERT_TRUE(feed_fifo(dir.file("QUIMBELO.TX"), kEntryList));
+    EXPECT_EQ(run.wait_exit(), 255);
+    // Line 1 is the first break check: it stays, not cleared, with the caret behind it, and
+    // the driver's own echo of the key is not there.
+    EXPECT_EQ(run.shown(), kLine1 + kCaret);
+    EXPECT_EQ(run.standard_output(), "");
+    EXPECT_EQ(dir.read("QUIMBELO.CFG"), kSettingsWritten);
+    EXPECT_EQ(names_in(dir.path()), (std::set<std::string>{"QUIMBELO.CFG", "QUIMBELO.TX"}));
+    EXPECT_EQ(run.local_flags() & (ECHO | ECHOCTL), static_cast<unsigned>(ECHO | ECHOCTL));
+  }
+}
+
+TEST(BreakKey, WhileReadingTheSettingsStillWritesThemBack) {
+  TempDir dir;
+  make_fifo(dir, "QUIMBELO.CFG");
+  dir.write("QUIMBELO.TX", kEntryList);
+  TerminalRun run(dir.path());
+  ASSERT_TRUE(wait_until_held_at_fifo(run.pid(), FifoEnd::reading));
+  ASSERT_TRUE(run.press_break_while_held());
+  ASSERT_TRUE(feed_fifo(dir.file("QUIMBELO.CFG"), kSettings));
+  // Read only once the program waits to write, or the reader takes the bytes just fed.
+  ASSERT_TRUE(wait_until_held_at_fifo(run.pid(), FifoEnd::writing));
+  std::optional<std::string> written_back = drain_fifo(dir.file("QUIMBELO.CFG"));
+  EXPECT_EQ(written_back, kSettingsWritten);
+  EXPECT_EQ(run.wait_exit(), 255);
+  EXPECT_EQ(run.shown(), kLine1 + kCaret);
+  EXPECT_EQ(run.standard_output(), "");
+  EXPECT_FALSE(dir.exists("BILD.ANS"));
+}
+
+TEST(BreakKey, AfterTheBannerTheScreenFileIsCompletedBeforeTheCaret) {
+  const std::string screen_file = undisturbed_screen_file();
+  struct Case {
+    const char* step;
+    bool entry_list_fifo;  // held at the second open of the list, else at the screen file
+  };
+  for (const Case& c :
+       {Case{"reading the chosen entry", true}, Case{"creating the screen file", false}}) {
+    SCOPED_TRACE(c.step);
+    TempDir dir;
+    dir.write("QUIMBELO.CFG", kSettings);
+    if (c.entry_list_fifo) {
+      make_fifo(dir, "QUIMBELO.TX");
+    } else {
+      dir.write("QUIMBELO.TX", kEntryList);
+      make_fifo(dir, "BILD.ANS");
+    }
+    TerminalRun run(dir.path());
+    if (c.entry_list_fifo) {
+      ASSERT_TRUE(wait_until_held_at_fifo(run.pid()));
+      ASSERT_TRUE(feed_fifo(dir.file("QUIMBELO.TX"), kEntryList));
+    }
+    ASSERT_TRUE(run.wait_for(kBanner));
+    ASSERT_TRUE(run.press_break_while_held());
+    if (c.entry_list_fifo) {
+      ASSERT_TRUE(feed_fifo(dir.file("QUIMBELO.TX"), kEntryList));
+    } else {
+      EXPECT_EQ(drain_fifo(dir.file("BILD.ANS")), screen_file);
+    }
+    EXPECT_EQ(run.wait_exit(), 255);
+    // No console line follows the banner: the close of the console at the end is the check.
+    EXPECT_EQ(run.shown(), kLine1 + kClear + kBanner + kCaret + kDefaultRendition);
+    EXPECT_EQ(run.standard_output(), "");
+    EXPECT_EQ(dir.read("QUIMBELO.CFG"), kSettingsWritten);
+    if (c.entry_list_fifo) {
+      EXPECT_EQ(dir.read("BILD.ANS"), screen_file);
+    }
+  }
+}
+
+TEST(BreakKey, PendingWhenAnErrorStopBeginsDropsTheReport) {
+  struct Case {
+    const char* name;
+    const char* fifo;        // where the run is held when the key is pressed
+    std::string fifo_bytes;  // fed to it afterwards
+    const char* other;       // the other input file, or nullptr for none
+    std::string other_bytes;
+  };
+  const Case cases[] = {
+      // Error 106 at the third line of the settings.
+      {"invalid number", "QUIMBELO.CFG", "Anna\r\n2\r\n1x\r\nBILD.ANS\r\n\r\n", "QUIMBELO.TX",
+       kEntryList},
+      // Error 2: the settings are missing once the list is counted.
+      {"missing settings", "QUIMBELO.TX", kEntryList, nullptr, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    make_fifo(dir, c.fifo);
+    if (c.other != nullptr) dir.write(c.other, c.other_bytes);
+    TerminalRun run(dir.path());
+    ASSERT_TRUE(run.press_break_while_held());
+    ASSERT_TRUE(feed_fifo(dir.file(c.fifo), c.fifo_bytes));
+    EXPECT_EQ(run.wait_exit(), 255);
+    EXPECT_EQ(run.shown(), kCaret);
+    EXPECT_EQ(run.standard_output(), "");
+    EXPECT_FALSE(dir.exists("BILD.ANS"));
+  }
+}
+
+}  // namespace
+}  // namespace quimbelo::testing

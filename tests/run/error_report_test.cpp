@@ -1,1 +1,128 @@
-// Placeholder until the tests of this file are written.
+// The error report of a failed run: 33 bytes on standard output, never on the console, and
+// the error number as the exit status.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "run/check_locations.h"
+#include "support/program_runner.h"
+#include "support/temp_dir.h"
+
+namespace quimbelo::testing {
+namespace {
+
+const std::string kEntryList = "a$2b$3c$4d$5e$6f\r\n";
+const std::string kSettings = "Anna\r\n2\r\n1\r\nBILD.ANS\r\n\r\n";
+
+// What the terminal shows; its output processing turns each LF into CR LF.
+const std::string kRule(53, '-');
+const std::string kLine1 = "\xE2\x86\x90[0;37m\r\r\n";
+const std::string kClear = "\x1b[0;37;40m\x1b[2J\x1b[H";
+const std::string kDefaultRendition = "\x1b[0m";
+
+std::string terminal_banner(const std::string& output_path) {
+  return kLine1 + kClear + kRule + "\r\r\n" + "   ZOT-Quimbelo / V. 0.9\r\r\n" +
+         "   Erzeuge Ausgabe-Datei: \r\r\n" + "   " + output_path + "\r\r\n" + kRule + "\r\r\n" +
+         kDefaultRendition;
+}
+
+std::string report(int error, uint16_t location) {
+  char text[40];
+  std::snprintf(text, sizeof text, "Runtime error %03d at 0000:%04X.\r\n", error, location);
+  return text;
+}
+
+TEST(ErrorReport, ShowsTheNumberInThreeDigitsAndTheFailingCheck) {
+  struct Case {
+    const char* name;
+    std::string settings;  // empty for no QUIMBELO.CFG
+    mode_t entries_mode;   // 0 for no QUIMBELO.TX; write-only runs as an ordinary user
+    std::string ra;
+    long file_size_limit;  // 0 for none
+    int error;
+    uint16_t location;
+  };
+  const Case cases[] = {
+      {"missing entry list", kSettings, 0, "", 0, 2, kCheckCountOpen},
+      {"unreadable entry list", kSettings, 0200, "", 0, 5, kCheckCountOpen},
+      {"invalid number", "Anna\r\n2\r\n1x\r\nBILD.ANS\r\n\r\n", 0644, "", 0, 106,
+       kCheckSettingsReadReturnMarker},
+      {"missing output directory", kSettings, 0644, "fehlt/", 0, 3, kCheckScreenCreate},
+      // Hexadecimal letters in the location: the write-back is cut at its close.
+      {"write-back cut short", kSettings, 0644, "", 10, 101, kCheckSettingsCloseWrite},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    if (!c.settings.empty()) dir.write("QUIMBELO.CFG", c.settings);
+    RunOptions options;
+    if (c.entries_mode != 0) {
+      dir.write("QUIMBELO.TX", kEntryList);
+      ASSERT_EQ(chmod(dir.file("QUIMBELO.TX").c_str(), c.entries_mode), 0);
+    }
+    if (c.entries_mode == 0200) {
+      dir.open_to_everyone();
+      options.unprivileged = true;
+    }
+    options.environment = {"RA=" + c.ra};
+    if (c.file_size_limit != 0) options.file_size_limit = c.file_size_limit;
+    RunResult result = run_program_in(dir.path(), options);
+    const std::string expected = report(c.error, c.location);
+    ASSERT_EQ(expected.size(), 33u);
+    EXPECT_EQ(result.standard_output, expected);
+    EXPECT_EQ(result.exit_status, c.error);
+    // The report is standard output's alone.
+    EXPECT_EQ(result.console.find("Runtime error"), std::string::npos) << result.console;
+  }
+}
+
+TEST(ErrorReport, StandardOutputInAFileGetsOnlyTheReport) {
+  struct Case {
+    const char* name;
+    std::string ra;
+    int status;
+    std::string output;
+  };
+  const Case cases[] = {
+      {"complete run", "", 0, ""},
+      // The banner shows the path, then the screen file cannot be created.
+      {"missing output directory", "fehlt/", 3, report(3, kCheckScreenCreate)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    TempDir elsewhere;
+    dir.write("QUIMBELO.CFG", kSettings);
+    dir.write("QUIMBELO.TX", kEntryList);
+    RunOptions options;
+    options.environment = {"RA=" + c.ra};
+    options.standard_output = StandardOutput::file;
+    options.output_file = elsewhere.file("ausgabe.txt");
+    TerminalRun run(dir.path(), options);
+    EXPECT_EQ(run.wait_exit(), c.status);
+    // The banner still reaches the screen, whole.
+    EXPECT_EQ(run.shown(), terminal_banner(c.ra + "BILD.ANS"));
+    EXPECT_EQ(elsewhere.read("ausgabe.txt"), c.output);
+    EXPECT_EQ(dir.read("QUIMBELO.CFG"), kSettings);
+  }
+}
+
+TEST(ErrorReport, FailureBeforeTheBannerLeavesTheScreenAndGivesOnlyTheReport) {
+  TempDir dir;
+  TempDir elsewhere;
+  dir.write("QUIMBELO.TX", kEntryList);
+  RunOptions options;
+  options.standard_output = StandardOutput::file;
+  options.output_file = elsewhere.file("ausgabe.txt");
+  TerminalRun run(dir.path(), options);
+  EXPECT_EQ(run.wait_exit(), 2);
+  EXPECT_EQ(run.shown(), "");
+  EXPECT_EQ(elsewhere.read("ausgabe.txt"), report(2, kCheckSettingsOpen));
+}
+
+}  // namespace
+}  // namespace quimbelo::testing

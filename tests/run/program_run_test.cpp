@@ -1,12 +1,46 @@
 // The whole program, started as a process in a directory of real files.
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <termios.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "support/program_runner.h"
 #include "support/temp_dir.h"
 
 namespace quimbelo::testing {
 namespace {
+
+const std::string kEntryList = "a$2b$3c$4d$5e$6f\r\n";
+// Not in written-back form, so a write-back shows.
+const std::string kSettings = "Anna\r\n2\r\n+01\r\nBILD.ANS\r\n\r\n";
+const std::string kSettingsWritten = "Anna\r\n2\r\n1\r\nBILD.ANS\r\n\r\n";
+
+// What the terminal shows; its output processing turns each LF into CR LF.
+const std::string kRule(53, '-');
+const std::string kLine1 = "\xE2\x86\x90[0;37m\r\r\n";  // ESC shows as its glyph, the arrow
+const std::string kClear = "\x1b[0;37;40m\x1b[2J\x1b[H";
+const std::string kBanner = kRule + "\r\r\n" + "   ZOT-Quimbelo / V. 0.9\r\r\n" +
+                            "   Erzeuge Ausgabe-Datei: \r\r\n" + "   BILD.ANS\r\r\n" + kRule +
+                            "\r\r\n";
+const std::string kDefaultRendition = "\x1b[0m";
+
+constexpr unsigned kEchoFlags = ECHO | ECHOCTL;
+
+bool has_temporary_file(const std::string& directory) {
+  for (const auto& e : std::filesystem::directory_iterator(directory)) {
+    if (e.path().filename().string().starts_with("QUIMBELO.CFG.")) return true;
+  }
+  return false;
+}
+
+void make_fifo(const TempDir& dir, const std::string& name) {
+  ASSERT_EQ(mkfifo(dir.file(name).c_str(), 0666), 0) << name;
+}
 
 TEST(ProgramRun, CompleteRunUnderATerminalShowsTheBannerAndExitsZero) {
   TempDir dir;
@@ -28,6 +62,156 @@ TEST(ProgramRun, MissingEntryListGivesTheReportAndStatusTwo) {
   EXPECT_EQ(result.standard_output, "Runtime error 002 at 0000:0201.\r\n");
   EXPECT_EQ(result.console, "");
   EXPECT_EQ(dir.read("QUIMBELO.CFG"), "Anna\r\n");
+}
+
+TEST(ProgramRun, TerminalShowsLineOneTheClearAndTheBannerAndNothingElse) {
+  TempDir dir;
+  dir.write("QUIMBELO.CFG", kSettings);
+  dir.write("QUIMBELO.TX", kEntryList);
+  TerminalRun run(dir.path());
+  EXPECT_EQ(run.wait_exit(), 0);
+  EXPECT_EQ(run.shown(), kLine1 + kClear + kBanner + kDefaultRendition);
+  EXPECT_EQ(run.standard_output(), "");
+  EXPECT_EQ(dir.read("QUIMBELO.CFG"), kSettingsWritten);
+}
+
+TEST(ProgramRun, ArgumentsChangeNothing) {
+  TempDir reference_dir;
+  reference_dir.write("QUIMBELO.CFG", kSettings);
+  reference_dir.write("QUIMBELO.TX", kEntryList);
+  TerminalRun reference(reference_dir.path());
+  ASSERT_EQ(reference.wait_exit(), 0);
+  const std::vector<std::vector<std::string>> argument_lists = {
+      {"-h"},
+      {"--version"},
+      {"QUIMBELO.CFG", "ANDERS.TX", "/?"},
+      {""},
+  };
+  for (const std::vector<std::string>& arguments : argument_lists) {
+    SCOPED_TRACE(arguments.front());
+    TempDir dir;
+    dir.write("QUIMBELO.CFG", kSettings);
+    dir.write("QUIMBELO.TX", kEntryList);
+    RunOptions options;
+    options.arguments = arguments;
+    TerminalRun run(dir.path(), options);
+    EXPECT_EQ(run.wait_exit(), 0);
+    EXPECT_EQ(run.shown(), reference.shown());
+    EXPECT_EQ(run.standard_output(), "");
+    EXPECT_EQ(dir.read("QUIMBELO.CFG"), kSettingsWritten);
+    EXPECT_EQ(dir.read("BILD.ANS"), reference_dir.read("BILD.ANS"));
+  }
+}
+
+TEST(ProgramRun, TerminalDoesNotEchoWhileTheProgramRuns) {
+  TempDir dir;
+  dir.write("QUIMBELO.CFG", kSettings);
+  make_fifo(dir, "QUIMBELO.TX");
+  TerminalRun run(dir.path());
+  ASSERT_TRUE(wait_until_held_at_fifo(run.pid()));
+  unsigned during = run.local_flags();
+  EXPECT_EQ(during & kEchoFlags, 0u);
+  ASSERT_TRUE(feed_fifo(dir.file("QUIMBELO.TX"), kEntryList));
+  // The list is read a second time for the chosen entry, after the banner.
+  ASSERT_TRUE(run.wait_for(kBanner));
+  ASSERT_TRUE(feed_fifo(dir.file("QUIMBELO.TX"), kEntryList));
+  EXPECT_EQ(run.wait_exit(), 0);
+  EXPECT_EQ(run.shown(), kLine1 + kClear + kBanner + kDefaultRendition);
+  unsigned after = run.local_flags();
+  EXPECT_EQ(after & kEchoFlags, kEchoFlags);
+  // Only the echo was switched off; every other setting stayed.
+  EXPECT_EQ(during, after & ~kEchoFlags);
+}
+
+// Where the run can be held, and how to get it there.
+enum class Hold { counting, reading_settings, writing_back, reading_entry, writing_screen_file };
+
+struct HoldCase {
+  const char* name;
+  Hold hold;
+};
+
+const HoldCase kHolds[] = {
+    {"counting", Hold::counting},
+    {"reading the settings", Hold::reading_settings},
+    {"writing the settings back", Hold::writing_back},
+    {"reading the chosen entry", Hold::reading_entry},
+    {"creating the screen file", Hold::writing_screen_file},
+};
+
+// Takes the run started in dir as far as the step, where it waits at a FIFO.
+void hold_run(const TempDir& dir, Hold hold, TerminalRun& run) {
+  switch (hold) {
+    case Hold::counting:
+    case Hold::reading_settings:
+      ASSERT_TRUE(wait_until_held_at_fifo(run.pid(), FifoEnd::reading));
+      break;
+    case Hold::writing_back:
+      ASSERT_TRUE(wait_until_held_at_fifo(run.pid(), FifoEnd::reading));
+      ASSERT_TRUE(feed_fifo(dir.file("QUIMBELO.CFG"), kSettings));
+      ASSERT_TRUE(wait_until_held_at_fifo(run.pid(), FifoEnd::writing));
+      break;
+    case Hold::reading_entry:
+      ASSERT_TRUE(wait_until_held_at_fifo(run.pid(), FifoEnd::reading));
+      ASSERT_TRUE(feed_fifo(dir.file("QUIMBELO.TX"), kEntryList));
+      // The second open comes after the banner.
+      ASSERT_TRUE(run.wait_for(kBanner));
+      ASSERT_TRUE(wait_until_held_at_fifo(run.pid(), FifoEnd::reading));
+      break;
+    case Hold::writing_screen_file:
+      ASSERT_TRUE(run.wait_for(kBanner));
+      ASSERT_TRUE(wait_until_held_at_fifo(run.pid(), FifoEnd::writing));
+      break;
+  }
+}
+
+void prepare_files(const TempDir& dir, Hold hold) {
+  bool settings_fifo = hold == Hold::reading_settings || hold == Hold::writing_back;
+  bool entries_fifo = hold == Hold::counting || hold == Hold::reading_entry;
+  if (settings_fifo) {
+    make_fifo(dir, "QUIMBELO.CFG");
+  } else {
+    dir.write("QUIMBELO.CFG", kSettings);
+  }
+  if (entries_fifo) {
+    make_fifo(dir, "QUIMBELO.TX");
+  } else {
+    dir.write("QUIMBELO.TX", kEntryList);
+  }
+  if (hold == Hold::writing_screen_file) make_fifo(dir, "BILD.ANS");
+}
+
+TEST(ProgramRun, EndingSignalWhileHeldEndsAtOnceWithoutReport) {
+  for (int signal_number : {SIGTERM, SIGHUP}) {
+    for (const HoldCase& c : kHolds) {
+      SCOPED_TRACE(std::string(strsignal(signal_number)) + " while " + c.name);
+      TempDir dir;
+      prepare_files(dir, c.hold);
+      TerminalRun run(dir.path());
+      hold_run(dir, c.hold, run);
+      if (HasFatalFailure()) return;
+      std::string shown_before = run.shown();
+      ASSERT_EQ(kill(run.pid(), signal_number), 0);
+      EXPECT_EQ(run.wait_exit(), 255);
+      EXPECT_EQ(run.standard_output(), "");
+      // Nothing more from the program; only the terminal's rendition is given back once the
+      // banner has set one.
+      bool banner_shown = c.hold == Hold::reading_entry || c.hold == Hold::writing_screen_file;
+      EXPECT_EQ(shown_before, banner_shown ? kLine1 + kClear + kBanner : "");
+      EXPECT_EQ(run.shown(), banner_shown ? shown_before + kDefaultRendition : "");
+      EXPECT_EQ(run.local_flags() & kEchoFlags, kEchoFlags);
+      EXPECT_FALSE(has_temporary_file(dir.path()));
+      if (c.hold == Hold::counting) {
+        EXPECT_EQ(dir.read("QUIMBELO.CFG"), kSettings);
+      }
+      if (banner_shown) {
+        EXPECT_EQ(dir.read("QUIMBELO.CFG"), kSettingsWritten);
+      }
+      if (c.hold != Hold::writing_screen_file) {
+        EXPECT_FALSE(dir.exists("BILD.ANS"));
+      }
+    }
+  }
 }
 
 }  // namespace

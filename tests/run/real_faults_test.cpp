@@ -1,1 +1,279 @@
-// Placeholder until the tests of this file are written.
+// Faults that the operating system really gives the program: descriptor limits, closed files
+// and directories, missing files, a read-only file system, a standard output that takes
+// nothing, and a closed standard output.
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "run/check_locations.h"
+#include "support/program_runner.h"
+#include "support/temp_dir.h"
+
+namespace quimbelo::testing {
+namespace {
+
+const std::string kEntryList = "a$2b$3c$4d$5e$6f\r\n";
+// Not in written-back form, so a write-back shows.
+const std::string kSettings = "Anna\r\n2\r\n+01\r\nBILD.ANS\r\n\r\n";
+const std::string kSettingsWritten = "Anna\r\n2\r\n1\r\nBILD.ANS\r\n\r\n";
+// No RA and empty lines 4 and 5: the screen file goes to standard output.
+const std::string kSettingsToStandardOutput = "Anna\r\n2\r\n+01\r\n\r\n\r\n";
+const std::string kSettingsToStandardOutputWritten = "Anna\r\n2\r\n1\r\n\r\n\r\n";
+
+std::string report(int error, uint16_t location) {
+  char text[40];
+  std::snprintf(text, sizeof text, "Runtime error %03d at 0000:%04X.\r\n", error, location);
+  return text;
+}
+
+std::set<std::string> names_in(const std::string& directory) {
+  std::set<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(directory)) {
+    names.insert(e.path().filename().string());
+  }
+  return names;
+}
+
+const std::set<std::string> kInputNames = {"QUIMBELO.CFG", "QUIMBELO.TX"};
+const std::set<std::string> kAllNames = {"QUIMBELO.CFG", "QUIMBELO.TX", "BILD.ANS"};
+
+void write_inputs(const TempDir& dir, const std::string& settings = kSettings) {
+  dir.write("QUIMBELO.CFG", settings);
+  dir.write("QUIMBELO.TX", kEntryList);
+}
+
+// The screen file of a run that nothing disturbed.
+std::string undisturbed_screen_file() {
+  TempDir dir;
+  write_inputs(dir);
+  RunResult result = run_program_in(dir.path());
+  EXPECT_EQ(result.exit_status, 0);
+  return dir.read("BILD.ANS");
+}
+
+// Standard input, output and error take three descriptors; there is no terminal here.
+TEST(RealFaults, TooManyOpenFilesFromTheStart) {
+  struct Case {
+    long limit;
+    int status;
+    std::string output;
+    std::string settings_after;
+    std::set<std::string> names_after;
+  };
+  const Case cases[] = {
+      // The write-back needs its new file beside the open original: the original stays.
+      {4, 4, report(4, kCheckSettingsCreate), kSettings, kInputNames},
+      {5, 0, "", kSettingsWritten, kAllNames},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.limit);
+    TempDir dir;
+    write_inputs(dir);
+    RunOptions options;
+    options.open_files_limit = c.limit;
+    RunResult result = run_program_in(dir.path(), options);
+    EXPECT_EQ(result.exit_status, c.status);
+    EXPECT_EQ(result.standard_output, c.output);
+    EXPECT_EQ(dir.read("QUIMBELO.CFG"), c.settings_after);
+    EXPECT_EQ(names_in(dir.path()), c.names_after);
+  }
+}
+
+TEST(RealFaults, TooManyOpenFilesAtTheFirstOpen) {
+  TempDir dir;
+  write_inputs(dir);
+  RunOptions options;
+  options.open_files_limit = 3;
+  RunResult result = run_program_in(dir.path(), options);
+  if (result.exit_status == 127 &&
+      result.console.find("error while loading shared libraries") != std::string::npos) {
+    GTEST_SKIP() << "this build links shared libraries, which need a descriptor to load";
+  }
+  EXPECT_EQ(result.exit_status, 4);
+  EXPECT_EQ(result.standard_output, report(4, kCheckCountOpen));
+  EXPECT_EQ(result.console, "");
+  EXPECT_EQ(dir.read("QUIMBELO.CFG"), kSettings);
+  EXPECT_EQ(names_in(dir.path()), kInputNames);
+}
+
+TEST(RealFaults, TooManyOpenFilesOnceRunning) {
+  // The limit falls while the program waits for the list, after its libraries are loaded.
+  TempDir dir;
+  dir.write("QUIMBELO.CFG", kSettings);
+  ASSERT_EQ(mkfifo(dir.file("QUIMBELO.TX").c_str(), 0666), 0);
+  BackgroundRun run(dir.path());
+  ASSERT_TRUE(wait_until_held_at_fifo(run.pid()));
+  struct rlimit limit {
+    3, 3
+  };
+  ASSERT_EQ(prlimit(run.pid(), RLIMIT_NOFILE, &limit, nullptr), 0);
+  ASSERT_TRUE(feed_fifo(dir.file("QUIMBELO.TX"), kEntryList));
+  RunResult result = run.wait();
+  EXPECT_EQ(result.exit_status, 4);
+  EXPECT_EQ(result.standard_output, report(4, kCheckSettingsOpen));
+  EXPECT_EQ(result.console, "");
+  EXPECT_EQ(dir.read("QUIMBELO.CFG"), kSettings);
+  EXPECT_EQ(names_in(dir.path()), kInputNames);
+}
+
+TEST(RealFaults, MissingInputFileLeavesTheTerminalAlone) {
+  struct Case {
+    const char* missing;
+    std::string output;
+  };
+  const Case cases[] = {
+      {"QUIMBELO.TX", report(2, kCheckCountOpen)},
+      {"QUIMBELO.CFG", report(2, kCheckSettingsOpen)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.missing);
+    TempDir dir;
+    write_inputs(dir);
+    std::filesystem::remove(dir.file(c.missing));
+    TerminalRun run(dir.path());
+    EXPECT_EQ(run.wait_exit(), 2);
+    // Neither line 1 nor the clear: the screen stays as it was.
+    EXPECT_EQ(run.shown(), "");
+    EXPECT_EQ(run.standard_output(), c.output);
+    if (dir.exists("QUIMBELO.CFG")) {
+      EXPECT_EQ(dir.read("QUIMBELO.CFG"), kSettings);
+    }
+    EXPECT_FALSE(dir.exists("BILD.ANS"));
+  }
+}
+
+TEST(RealFaults, AccessDeniedToAnOrdinaryUser) {
+  struct Case {
+    const char* name;
+    mode_t settings_mode;
+    mode_t entries_mode;
+    std::string output;
+  };
+  const Case cases[] = {
+      {"read-only settings", 0444, 0644, report(5, kCheckSettingsCreate)},
+      {"unreadable settings", 0200, 0644, report(5, kCheckSettingsOpen)},
+      {"unreadable entry list", 0644, 0200, report(5, kCheckCountOpen)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    dir.open_to_everyone();
+    write_inputs(dir);
+    // Owned by the caller: as nobody the owner bits no longer apply, so the others' must.
+    mode_t others = running_as_root() ? 3 : 0;
+    ASSERT_EQ(chmod(dir.file("QUIMBELO.CFG").c_str(), c.settings_mode | c.settings_mode >> others),
+              0);
+    ASSERT_EQ(chmod(dir.file("QUIMBELO.TX").c_str(), c.entries_mode | c.entries_mode >> others), 0);
+    RunOptions options;
+    options.unprivileged = true;
+    RunResult result = run_program_in(dir.path(), options);
+    EXPECT_EQ(result.exit_status, 5);
+    EXPECT_EQ(result.standard_output, c.output);
+    EXPECT_EQ(result.console, "");
+    ASSERT_EQ(chmod(dir.file("QUIMBELO.CFG").c_str(), 0644), 0);  // for the test to read it
+    EXPECT_EQ(dir.read("QUIMBELO.CFG"), kSettings);
+    EXPECT_EQ(names_in(dir.path()), kInputNames);
+  }
+}
+
+TEST(RealFaults, ReadOnlyFileSystemIsAWriteProtectedMedium) {
+  if (!running_as_root()) GTEST_SKIP() << "a read-only bind mount needs root";
+  struct Case {
+    const char* name;
+    const char* read_only;  // the directory mounted read-only, relative to the run's
+    const char* ra;
+    std::string output;
+    std::string settings_after;
+  };
+  const Case cases[] = {
+      {"settings on it", ".", "", report(150, kCheckSettingsCreate), kSettings},
+      {"screen file on it", "ANSI", "ANSI/", report(150, kCheckScreenCreate), kSettingsWritten},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    write_inputs(dir);
+    std::filesystem::create_directory(dir.file("ANSI"));
+    RunOptions options;
+    options.read_only_mount = std::filesystem::canonical(dir.file(c.read_only)).string();
+    options.environment = {std::string("RA=") + c.ra};
+    RunResult result = run_program_in(dir.path(), options);
+    if (result.exit_status == kReadOnlyMountFailed) {
+      GTEST_SKIP() << "no mount namespace with a read-only bind mount can be made here";
+    }
+    EXPECT_EQ(result.exit_status, 150);
+    EXPECT_EQ(result.standard_output, c.output);
+    EXPECT_EQ(dir.read("QUIMBELO.CFG"), c.settings_after);
+    EXPECT_EQ(names_in(dir.path()), (std::set<std::string>{"QUIMBELO.CFG", "QUIMBELO.TX", "ANSI"}));
+    EXPECT_TRUE(std::filesystem::is_empty(dir.file("ANSI")));
+  }
+}
+
+TEST(RealFaults, ScreenFileToAStandardOutputThatTakesNothing) {
+  struct Case {
+    const char* name;
+    StandardOutput standard_output;
+    int status;
+  };
+  const Case cases[] = {
+      {"closed pipe", StandardOutput::closed_pipe, 100},
+      {"/dev/full", StandardOutput::dev_full, 101},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    write_inputs(dir, kSettingsToStandardOutput);
+    RunOptions options;
+    options.standard_output = c.standard_output;
+    RunResult result = run_program_in(dir.path(), options);
+    // An error number, not the death by SIGPIPE.
+    EXPECT_EQ(result.signal, 0);
+    EXPECT_EQ(result.exit_status, c.status);
+    EXPECT_EQ(dir.read("QUIMBELO.CFG"), kSettingsToStandardOutputWritten);
+    // The banner was shown; its line 5 is the three blanks of an empty path.
+    EXPECT_NE(result.console.find("   Erzeuge Ausgabe-Datei: \r\n   \r\n---"), std::string::npos)
+        << result.console;
+    EXPECT_EQ(names_in(dir.path()), kInputNames);
+  }
+}
+
+TEST(RealFaults, ClosedStandardOutputIsTakenByNoFile) {
+  const std::string screen_file = undisturbed_screen_file();
+  struct Case {
+    const char* name;
+    std::string settings;
+    std::string settings_after;
+    std::set<std::string> names_after;
+  };
+  const Case cases[] = {
+      {"screen file by name", kSettings, kSettingsWritten, kAllNames},
+      // Standard output still takes the screen file, and it goes nowhere.
+      {"screen file to standard output", kSettingsToStandardOutput,
+       kSettingsToStandardOutputWritten, kInputNames},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    write_inputs(dir, c.settings);
+    RunOptions options;
+    options.standard_output = StandardOutput::closed;
+    RunResult result = run_program_in(dir.path(), options);
+    EXPECT_EQ(result.signal, 0);
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(dir.read("QUIMBELO.CFG"), c.settings_after);
+    EXPECT_EQ(dir.read("QUIMBELO.TX"), kEntryList);
+    EXPECT_EQ(names_in(dir.path()), c.names_after);
+    if (c.names_after.contains("BILD.ANS")) {
+      EXPECT_EQ(dir.read("BILD.ANS"), screen_file);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace quimbelo::testing

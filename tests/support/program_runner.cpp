@@ -1,18 +1,24 @@
 #include "support/program_runner.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <pty.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
-#include <grp.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 #ifndef QUIMBELO_BINARY
@@ -28,6 +34,16 @@ constexpr uid_t kNobody = 65534;
 // In the child: everything that makes the run's surroundings, then exec.
 [[noreturn]] void exec_program(const std::string& directory, const RunOptions& options,
                                int output_fd, int console_fd) {
+  if (!options.read_only_mount.empty()) {
+    const char* target = options.read_only_mount.c_str();
+    // A namespace of its own, so the mount is never seen outside this run.
+    if (unshare(CLONE_NEWNS) != 0 ||
+        mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount(target, target, nullptr, MS_BIND, nullptr) != 0 ||
+        mount(target, target, nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) {
+      _exit(kReadOnlyMountFailed);
+    }
+  }
   if (chdir(directory.c_str()) != 0) _exit(120);
   int null_fd = open("/dev/null", O_RDONLY);
   dup2(null_fd, 0);
@@ -45,17 +61,26 @@ constexpr uid_t kNobody = 65534;
       close(full);
       break;
     }
+    case StandardOutput::file: {
+      int file = open(options.output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+      if (file < 0) _exit(124);
+      dup2(file, 1);
+      close(file);
+      break;
+    }
   }
   if (console_fd >= 0) dup2(console_fd, 2);
   for (int fd = 3; fd < 1024; ++fd) close(fd);
   if (options.file_size_limit) {
-    struct rlimit limit {static_cast<rlim_t>(*options.file_size_limit),
-                         static_cast<rlim_t>(*options.file_size_limit)};
+    struct rlimit limit {
+      static_cast<rlim_t>(*options.file_size_limit), static_cast<rlim_t>(*options.file_size_limit)
+    };
     setrlimit(RLIMIT_FSIZE, &limit);
   }
   if (options.open_files_limit) {
-    struct rlimit limit {static_cast<rlim_t>(*options.open_files_limit),
-                         static_cast<rlim_t>(*options.open_files_limit)};
+    struct rlimit limit {
+      static_cast<rlim_t>(*options.open_files_limit), static_cast<rlim_t>(*options.open_files_limit)
+    };
     setrlimit(RLIMIT_NOFILE, &limit);
   }
   if (options.unprivileged && geteuid() == 0) {
@@ -112,10 +137,138 @@ int wait_with_timeout(pid_t pid, int timeout_ms, int* status) {
   }
 }
 
+std::string first_line_of(const std::string& path) {
+  std::ifstream in(path);
+  std::string line;
+  std::getline(in, line);
+  return line;
+}
+
+// The state letter of /proc/<pid>/stat: after the command name in parentheses.
+char process_state(pid_t pid) {
+  std::string stat = first_line_of("/proc/" + std::to_string(pid) + "/stat");
+  std::size_t end = stat.rfind(')');
+  if (end == std::string::npos || end + 2 >= stat.size()) return '?';
+  return stat[end + 2];
+}
+
+// The flags of the open the process sleeps in, from /proc/<pid>/syscall; -1 when it sleeps
+// in no open.
+long flags_of_blocked_open(pid_t pid) {
+  std::istringstream syscall(first_line_of("/proc/" + std::to_string(pid) + "/syscall"));
+  long number = -1;
+  syscall >> number;
+  std::string arguments[3];
+  for (std::string& a : arguments) syscall >> a;
+  if (number == SYS_openat) return std::strtol(arguments[2].c_str(), nullptr, 16);
+#ifdef SYS_open
+  if (number == SYS_open) return std::strtol(arguments[1].c_str(), nullptr, 16);
+#endif
+  return -1;
+}
+
+bool blocked_opening_fifo(pid_t pid, FifoEnd end) {
+  std::string proc = "/proc/" + std::to_string(pid);
+  if (process_state(pid) != 'S') return false;
+  std::string wchan = first_line_of(proc + "/wchan");
+  // With kernel symbols hidden, a sleep inside an open is all the program can wait in.
+  if (!wchan.empty() && wchan != "0" && wchan.find("wait_for_partner") == std::string::npos) {
+    return false;
+  }
+  long flags = flags_of_blocked_open(pid);
+  if (flags < 0) return false;
+  switch (end) {
+    case FifoEnd::either:
+      return true;
+    case FifoEnd::reading:
+      return (flags & O_ACCMODE) == O_RDONLY;
+    case FifoEnd::writing:
+      return (flags & O_ACCMODE) == O_WRONLY;
+  }
+  return false;
+}
+
+// How often the process has gone to sleep; a sleeper that wakes and sleeps again adds one.
+long voluntary_switches(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.starts_with("voluntary_ctxt_switches:")) {
+      return std::strtol(line.c_str() + line.find(':') + 1, nullptr, 10);
+    }
+  }
+  return -1;
+}
+
 }  // namespace
 
-bool running_as_root() { return geteuid() == 0; }
-uid_t unprivileged_uid() { return running_as_root() ? kNobody : geteuid(); }
+bool wait_until_held_at_fifo(pid_t pid, FifoEnd end, int timeout_ms) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  while (!blocked_opening_fifo(pid, end)) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    usleep(2000);
+  }
+  return true;
+}
+
+bool feed_fifo(const std::string& path, const std::string& bytes, int timeout_ms) {
+  // A reader that went away must not kill the test.
+  signal(SIGPIPE, SIG_IGN);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  int fd = -1;
+  // Without a reader a non-blocking open fails with ENXIO instead of waiting for ever.
+  while ((fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) < 0) {
+    if (errno != ENXIO || std::chrono::steady_clock::now() > deadline) return false;
+    usleep(2000);
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  close(fd);
+  return done == bytes.size();
+}
+
+std::optional<std::string> drain_fifo(const std::string& path, int timeout_ms) {
+  // Non-blocking, so the open neither waits for a writer nor hangs the test without one.
+  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  std::string bytes;
+  for (;;) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
+    struct pollfd p {
+      fd, POLLIN, 0
+    };
+    if (poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
+    char buffer[4096];
+    ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n > 0) {
+      bytes.append(buffer, static_cast<std::size_t>(n));
+    } else if (n == 0 && (p.revents & POLLHUP) != 0) {
+      // The writer came and has closed its end.
+      close(fd);
+      return bytes;
+    } else {
+      usleep(2000);  // no writer yet
+    }
+  }
+  close(fd);
+  return std::nullopt;
+}
+
+bool running_as_root() {
+  return geteuid() == 0;
+}
+uid_t unprivileged_uid() {
+  return running_as_root() ? kNobody : geteuid();
+}
 
 BackgroundRun::BackgroundRun(const std::string& directory, const RunOptions& options) {
   int output[2];
@@ -199,8 +352,23 @@ void TerminalRun::type(const std::string& bytes) {
   }
 }
 
+bool TerminalRun::press_break_while_held(int timeout_ms) {
+  if (!wait_until_held_at_fifo(pid_, FifoEnd::either, timeout_ms)) return false;
+  long before = voluntary_switches(pid_);
+  type("\x03");
+  // The signal wakes the program in its open, which starts again and waits once more.
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  while (voluntary_switches(pid_) <= before) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    usleep(1000);
+  }
+  return wait_until_held_at_fifo(pid_, FifoEnd::either, timeout_ms);
+}
+
 void TerminalRun::read_available(int timeout_ms) {
-  struct pollfd p {master_, POLLIN, 0};
+  struct pollfd p {
+    master_, POLLIN, 0
+  };
   if (poll(&p, 1, timeout_ms) <= 0) return;
   char buffer[4096];
   for (;;) {

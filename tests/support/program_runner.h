@@ -11,15 +11,23 @@
 
 namespace quimbelo::testing {
 
-enum class StandardOutput { captured, closed, dev_full, closed_pipe };
+enum class StandardOutput { captured, closed, dev_full, closed_pipe, file };
+
+// The exit status of a run whose read-only mount could not be made (no privilege, no mount
+// namespaces); the program itself never ends with it.
+inline constexpr int kReadOnlyMountFailed = 123;
 
 struct RunOptions {
   std::vector<std::string> environment;  // "NAME=value"; nothing else is passed
   std::vector<std::string> arguments;
   StandardOutput standard_output = StandardOutput::captured;
-  std::optional<long> file_size_limit;  // RLIMIT_FSIZE in bytes
+  std::optional<long> file_size_limit;   // RLIMIT_FSIZE in bytes
   std::optional<long> open_files_limit;  // RLIMIT_NOFILE
-  bool unprivileged = false;  // run as nobody when the tests run as root
+  bool unprivileged = false;             // run as nobody when the tests run as root
+  std::string output_file;  // with StandardOutput::file: created or emptied, then standard output
+  // An absolute directory that the run sees read-only: a read-only bind mount of it in a
+  // mount namespace of the run's own (needs root).
+  std::string read_only_mount;
 };
 
 struct RunResult {
@@ -39,6 +47,10 @@ class TerminalRun {
   ~TerminalRun();
   // Types bytes as if at the keyboard (0x03 is the break key).
   void type(const std::string& bytes);
+  // Presses the break key while the program waits at a FIFO, and comes back once the program
+  // has woken for it and waits again: the terminal handles what is typed in its own time, so
+  // without this the program could go on before the key reaches it. False on a timeout.
+  bool press_break_while_held(int timeout_ms = 10000);
   // Reads what the terminal shows until text appears (or the program ends); true if it did.
   bool wait_for(const std::string& text, int timeout_ms = 10000);
   // Waits for the end; gives the exit status, -1 for a signal death.
@@ -72,6 +84,18 @@ class BackgroundRun {
   int output_fd_ = -1;
   int console_fd_ = -1;
 };
+
+enum class FifoEnd { either, reading, writing };
+// Waits until the process is blocked opening a FIFO (for its partner to open the other end),
+// for reading or for writing as asked.
+bool wait_until_held_at_fifo(pid_t pid, FifoEnd end = FifoEnd::either, int timeout_ms = 10000);
+// Opens the FIFO for writing once a reader has it open, writes bytes and closes it; false if
+// no reader came within the time.
+bool feed_fifo(const std::string& path, const std::string& bytes, int timeout_ms = 10000);
+// Opens the FIFO for reading and collects what a writer puts in until it closes its end;
+// nothing when no writer came and closed within the time. Call it once the writer waits to
+// open (wait_until_held_at_fifo), or it may take bytes meant for another reader.
+std::optional<std::string> drain_fifo(const std::string& path, int timeout_ms = 10000);
 
 // The user id the tests give an unprivileged run (nobody), or the caller's own when not root.
 uid_t unprivileged_uid();
