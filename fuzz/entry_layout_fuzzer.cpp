@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "memory_env.h"
+#include "support/memory_env.h"
 #include "run/program_state.h"
 #include "screen/entry_layout.h"
 #include "screen/screen_frame.h"
@@ -98,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   std::string title = take(data, size);
   std::string line = cut(std::string(reinterpret_cast<const char*>(data), size));
 
-  quimbelo::fuzzing::MemoryEnv env;
+  quimbelo::testing::MemoryEnv env;
   // Zeroed as at the start of a run; too large for the fuzzer's stack frames.
   auto state = std::make_unique<quimbelo::ProgramState>();
   state->env = &env;

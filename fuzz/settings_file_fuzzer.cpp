@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "memory_env.h"
+#include "support/memory_env.h"
 #include "reference_integer.h"
 #include "text/statements.h"
 
@@ -17,7 +17,7 @@ namespace {
 
 using quimbelo::BoundedString;
 using quimbelo::TextFile;
-using quimbelo::fuzzing::MemoryEnv;
+using quimbelo::testing::MemoryEnv;
 
 const char kName[] = "QUIMBELO.CFG";
 
@@ -41,7 +41,8 @@ std::string text_of(const BoundedString& s) {
 
 // The program's reading; an error number or 0.
 int read_values(const std::string& file_bytes, std::size_t fetch_size, Values& out) {
-  MemoryEnv env(fetch_size);
+  MemoryEnv env;
+  env.fetch_limit = fetch_size;
   env.files[kName] = file_bytes;
   TextFile file{};
   quimbelo::assign_file(file, kName);

@@ -23,6 +23,7 @@ enum class EnvCallKind {
   fetch,
   pass_on,
   close,
+  discard,
   is_character_device,
   clear_screen,
   take_break,
@@ -197,6 +198,12 @@ class MemoryEnv final : public Env {
       call.error = kErrorOtherFailure;  // not open: a standard stream or a second close
     }
     return call.error;
+  }
+
+  // A replacement closed this way never takes its file's place.
+  void discard(Handle handle) override {
+    record(EnvCallKind::discard, handle, "");
+    open_.erase(handle);
   }
 
   int is_character_device(Handle handle, bool* result) override {
