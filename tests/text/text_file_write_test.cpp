@@ -282,6 +282,37 @@ TEST_F(TextFileWrite, CloseReportsTheCloseFailureOverThePassOnFailure) {
   }
 }
 
+TEST_F(TextFileWrite, AReplacementTakesEffectOnlyAtACleanClose) {
+  struct Case {
+    const char* what;
+    int pass_on_error;  // of the close's pass-on
+    std::size_t taken;  // SIZE_MAX: all of it
+    int expected;
+    const char* left;  // the file afterwards
+  };
+  const Case cases[] = {
+      {"clean close", kOk, SIZE_MAX, kOk, "new\r\n"},
+      {"short pass-on at the close", kOk, 2, kErrorDiskFull, "old\r\n"},
+      {"refused pass-on at the close", kErrorWriteFault, SIZE_MAX, kErrorWriteFault, "old\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    env_.files["OUT.TXT"] = "old\r\n";
+    assign_file(file_, "OUT.TXT");
+    ASSERT_EQ(open_for_replacing(file_, env_), kOk);
+    ASSERT_EQ(write_line(file_, "new"), kOk);
+    if (c.pass_on_error != kOk) env_.fail(EnvCallKind::pass_on, c.pass_on_error);
+    if (c.taken != SIZE_MAX) env_.take_at_most(c.taken);
+    env_.forget_calls();
+    EXPECT_EQ(close_file(file_), c.expected);
+    EXPECT_EQ(file_.state, FileState::closed);
+    EXPECT_EQ(written(), c.left);
+    // An incomplete replacement is discarded, never closed into the file's place.
+    EXPECT_EQ(env_.count(EnvCallKind::discard), c.expected == kOk ? 0 : 1);
+    EXPECT_EQ(env_.open_files(), 0u);
+  }
+}
+
 TEST_F(TextFileWrite, TheEmptyNameWritesStandardOutputAndLeavesItOpen) {
   for (bool terminal : {false, true}) {
     SCOPED_TRACE(terminal);
