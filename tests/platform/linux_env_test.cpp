@@ -203,6 +203,9 @@ TEST_F(LinuxEnvFiles, ReadingADirectoryIsRefused) {
 }
 
 TEST_F(LinuxEnvFiles, NoFreeHandleGives4) {
+  if (testing::built_with_sanitizers()) {
+    GTEST_SKIP() << "the sanitizers need descriptors of their own; the plain build runs this";
+  }
   dir_.write("THERE.TXT", "x");
   int result = in_child(false, [] {
     struct rlimit none = {0, 0};

@@ -59,6 +59,9 @@ std::string undisturbed_screen_file() {
 
 // Standard input, output and error take three descriptors; there is no terminal here.
 TEST(RealFaults, TooManyOpenFilesFromTheStart) {
+  if (built_with_sanitizers()) {
+    GTEST_SKIP() << "the sanitizers need descriptors of their own; the plain build runs this";
+  }
   struct Case {
     long limit;
     int status;
@@ -86,6 +89,9 @@ TEST(RealFaults, TooManyOpenFilesFromTheStart) {
 }
 
 TEST(RealFaults, TooManyOpenFilesAtTheFirstOpen) {
+  if (built_with_sanitizers()) {
+    GTEST_SKIP() << "the sanitizers need descriptors of their own; the plain build runs this";
+  }
   TempDir dir;
   write_inputs(dir);
   RunOptions options;
@@ -103,6 +109,9 @@ TEST(RealFaults, TooManyOpenFilesAtTheFirstOpen) {
 }
 
 TEST(RealFaults, TooManyOpenFilesOnceRunning) {
+  if (built_with_sanitizers()) {
+    GTEST_SKIP() << "the sanitizers need descriptors of their own; the plain build runs this";
+  }
   // The limit falls while the program waits for the list, after its libraries are loaded.
   TempDir dir;
   dir.write("QUIMBELO.CFG", kSettings);

@@ -97,6 +97,16 @@ bool feed_fifo(const std::string& path, const std::string& bytes, int timeout_ms
 // open (wait_until_held_at_fifo), or it may take bytes meant for another reader.
 std::optional<std::string> drain_fifo(const std::string& path, int timeout_ms = 10000);
 
+// Whether this build runs under AddressSanitizer: its runtime needs free descriptors of its own
+// (a pipe to probe memory, /proc at exit), so running out of them tests the sanitizer instead.
+constexpr bool built_with_sanitizers() {
+#ifdef __SANITIZE_ADDRESS__
+  return true;
+#else
+  return false;
+#endif
+}
+
 // The user id the tests give an unprivileged run (nobody), or the caller's own when not root.
 uid_t unprivileged_uid();
 bool running_as_root();
