@@ -20,14 +20,6 @@ const std::string kEntryList = "a$2b$3c$4d$5e$6f\r\n";
 const std::string kSettings = "Anna\r\n2\r\n+01\r\nBILD.ANS\r\n\r\n";
 const std::string kSettingsWritten = "Anna\r\n2\r\n1\r\nBILD.ANS\r\n\r\n";
 
-std::set<std::string> names_in(const std::string& directory) {
-  std::set<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(directory)) {
-    names.insert(e.path().filename().string());
-  }
-  return names;
-}
-
 struct stat status_of(const std::string& path) {
   struct stat status {};
   EXPECT_EQ(lstat(path.c_str(), &status), 0) << path;
@@ -46,7 +38,7 @@ TEST(InputFilesRun, MissingEntryListTouchesNothing) {
   EXPECT_EQ(result.standard_output, "Runtime error 002 at 0000:0201.\r\n");
   EXPECT_EQ(result.console, "");
   EXPECT_EQ(dir.read("QUIMBELO.CFG"), kSettings);
-  EXPECT_EQ(names_in(dir.path()), std::set<std::string>{"QUIMBELO.CFG"});
+  EXPECT_EQ(dir.names(), std::set<std::string>{"QUIMBELO.CFG"});
 }
 
 TEST(InputFilesRun, MissingSettingsShowNoBanner) {
@@ -56,7 +48,7 @@ TEST(InputFilesRun, MissingSettingsShowNoBanner) {
   EXPECT_EQ(result.exit_status, 2);
   EXPECT_EQ(result.standard_output, "Runtime error 002 at 0000:0301.\r\n");
   EXPECT_EQ(result.console, "");
-  EXPECT_EQ(names_in(dir.path()), std::set<std::string>{"QUIMBELO.TX"});
+  EXPECT_EQ(dir.names(), std::set<std::string>{"QUIMBELO.TX"});
 }
 
 TEST(InputFilesRun, InvalidNumberLeavesTheSettingsUnchanged) {
@@ -69,7 +61,7 @@ TEST(InputFilesRun, InvalidNumberLeavesTheSettingsUnchanged) {
   EXPECT_EQ(result.standard_output, "Runtime error 106 at 0000:0304.\r\n");
   EXPECT_EQ(result.console, "");
   EXPECT_EQ(dir.read("QUIMBELO.CFG"), settings);
-  EXPECT_EQ(names_in(dir.path()), (std::set<std::string>{"QUIMBELO.CFG", "QUIMBELO.TX"}));
+  EXPECT_EQ(dir.names(), (std::set<std::string>{"QUIMBELO.CFG", "QUIMBELO.TX"}));
 }
 
 TEST(InputFilesRun, ReadOnlySettingsStopWithFiveBeforeWriting) {
@@ -86,7 +78,7 @@ TEST(InputFilesRun, ReadOnlySettingsStopWithFiveBeforeWriting) {
   EXPECT_EQ(result.standard_output, "Runtime error 005 at 0000:0308.\r\n");
   EXPECT_EQ(result.console, "");
   EXPECT_EQ(dir.read("QUIMBELO.CFG"), kSettings);
-  EXPECT_EQ(names_in(dir.path()), (std::set<std::string>{"QUIMBELO.CFG", "QUIMBELO.TX"}));
+  EXPECT_EQ(dir.names(), (std::set<std::string>{"QUIMBELO.CFG", "QUIMBELO.TX"}));
 }
 
 TEST(InputFilesRun, WriteBackCutShortKeepsThePreviousFile) {
@@ -116,7 +108,7 @@ TEST(InputFilesRun, WriteBackCutShortKeepsThePreviousFile) {
     EXPECT_EQ(result.console, "");
     EXPECT_EQ(dir.read("QUIMBELO.CFG"), c.settings);
     // No temporary file is left beside it, and no screen file was begun.
-    EXPECT_EQ(names_in(dir.path()), (std::set<std::string>{"QUIMBELO.CFG", "QUIMBELO.TX"}));
+    EXPECT_EQ(dir.names(), (std::set<std::string>{"QUIMBELO.CFG", "QUIMBELO.TX"}));
   }
 }
 
@@ -132,9 +124,8 @@ TEST(InputFilesRun, LinkedSettingsAreRewrittenWhereTheLinkPoints) {
   EXPECT_EQ(std::filesystem::read_symlink(dir.file("QUIMBELO.CFG")).string(),
             elsewhere.file("echt.cfg"));
   EXPECT_EQ(elsewhere.read("echt.cfg"), kSettingsWritten);
-  EXPECT_EQ(names_in(elsewhere.path()), std::set<std::string>{"echt.cfg"});
-  EXPECT_EQ(names_in(dir.path()),
-            (std::set<std::string>{"QUIMBELO.CFG", "QUIMBELO.TX", "BILD.ANS"}));
+  EXPECT_EQ(elsewhere.names(), std::set<std::string>{"echt.cfg"});
+  EXPECT_EQ(dir.names(), (std::set<std::string>{"QUIMBELO.CFG", "QUIMBELO.TX", "BILD.ANS"}));
 }
 
 TEST(InputFilesRun, RewrittenSettingsKeepTheirMode) {
@@ -146,8 +137,7 @@ TEST(InputFilesRun, RewrittenSettingsKeepTheirMode) {
   EXPECT_EQ(result.exit_status, 0) << result.standard_output;
   EXPECT_EQ(dir.read("QUIMBELO.CFG"), kSettingsWritten);
   EXPECT_EQ(status_of(dir.file("QUIMBELO.CFG")).st_mode & 07777, 0640u);
-  EXPECT_EQ(names_in(dir.path()),
-            (std::set<std::string>{"QUIMBELO.CFG", "QUIMBELO.TX", "BILD.ANS"}));
+  EXPECT_EQ(dir.names(), (std::set<std::string>{"QUIMBELO.CFG", "QUIMBELO.TX", "BILD.ANS"}));
 }
 
 TEST(InputFilesRun, ClosedDirectoryRewritesTheSettingsInPlace) {

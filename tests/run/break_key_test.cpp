@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 
+#include "support/expected_output.h"
 #include "support/program_runner.h"
 #include "support/temp_dir.h"
 
@@ -21,27 +22,7 @@ const std::string kEntryList = "a$2b$3c$4d$5e$6f\r\n";
 const std::string kSettings = "Anna\r\n2\r\n+01\r\nBILD.ANS\r\n\r\n";
 const std::string kSettingsWritten = "Anna\r\n2\r\n1\r\nBILD.ANS\r\n\r\n";
 
-// What the terminal shows; its output processing turns each LF into CR LF.
-const std::string kRule(53, '-');
-const std::string kLine1 = "\xE2\x86\x90[0;37m\r\r\n";
-const std::string kClear = "\x1b[0;37;40m\x1b[2J\x1b[H";
-const std::string kBanner = kRule + "\r\r\n" + "   ZOT-Quimbelo / V. 0.9\r\r\n" +
-                            "   Erzeuge Ausgabe-Datei: \r\r\n" + "   BILD.ANS\r\r\n" + kRule +
-                            "\r\r\n";
-const std::string kCaret = "^C\r\r\n";
-const std::string kDefaultRendition = "\x1b[0m";
-
-std::set<std::string> names_in(const std::string& directory) {
-  std::set<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(directory)) {
-    names.insert(e.path().filename().string());
-  }
-  return names;
-}
-
-void make_fifo(const TempDir& dir, const std::string& name) {
-  ASSERT_EQ(mkfifo(dir.file(name).c_str(), 0666), 0) << name;
-}
+const std::string kBanner = banner_lines("BILD.ANS");
 
 // The screen file of a run that nothing disturbed.
 std::string undisturbed_screen_file() {
@@ -59,7 +40,7 @@ TEST(BreakKey, WhileCountingShowsLineOneThenCaretAfterTheWriteBack) {
     SCOPED_TRACE(presses);
     TempDir dir;
     dir.write("QUIMBELO.CFG", kSettings);
-    make_fifo(dir, "QUIMBELO.TX");
+    dir.make_fifo("QUIMBELO.TX");
     TerminalRun run(dir.path());
     for (int i = 0; i < presses; ++i) ASSERT_TRUE(run.press_break_while_held());
     ASSERT_TRUE(feed_fifo(dir.file("QUIMBELO.TX"), kEntryList));
@@ -69,14 +50,14 @@ TEST(BreakKey, WhileCountingShowsLineOneThenCaretAfterTheWriteBack) {
     EXPECT_EQ(run.shown(), kLine1 + kCaret);
     EXPECT_EQ(run.standard_output(), "");
     EXPECT_EQ(dir.read("QUIMBELO.CFG"), kSettingsWritten);
-    EXPECT_EQ(names_in(dir.path()), (std::set<std::string>{"QUIMBELO.CFG", "QUIMBELO.TX"}));
+    EXPECT_EQ(dir.names(), (std::set<std::string>{"QUIMBELO.CFG", "QUIMBELO.TX"}));
     EXPECT_EQ(run.local_flags() & (ECHO | ECHOCTL), static_cast<unsigned>(ECHO | ECHOCTL));
   }
 }
 
 TEST(BreakKey, WhileReadingTheSettingsStillWritesThemBack) {
   TempDir dir;
-  make_fifo(dir, "QUIMBELO.CFG");
+  dir.make_fifo("QUIMBELO.CFG");
   dir.write("QUIMBELO.TX", kEntryList);
   TerminalRun run(dir.path());
   ASSERT_TRUE(wait_until_held_at_fifo(run.pid(), FifoEnd::reading));
@@ -104,10 +85,10 @@ TEST(BreakKey, AfterTheBannerTheScreenFileIsCompletedBeforeTheCaret) {
     TempDir dir;
     dir.write("QUIMBELO.CFG", kSettings);
     if (c.entry_list_fifo) {
-      make_fifo(dir, "QUIMBELO.TX");
+      dir.make_fifo("QUIMBELO.TX");
     } else {
       dir.write("QUIMBELO.TX", kEntryList);
-      make_fifo(dir, "BILD.ANS");
+      dir.make_fifo("BILD.ANS");
     }
     TerminalRun run(dir.path());
     if (c.entry_list_fifo) {
@@ -150,7 +131,7 @@ TEST(BreakKey, PendingWhenAnErrorStopBeginsDropsTheReport) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir dir;
-    make_fifo(dir, c.fifo);
+    dir.make_fifo(c.fifo);
     if (c.other != nullptr) dir.write(c.other, c.other_bytes);
     TerminalRun run(dir.path());
     ASSERT_TRUE(run.press_break_while_held());

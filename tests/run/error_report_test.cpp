@@ -9,6 +9,7 @@
 #include <string>
 
 #include "run/check_locations.h"
+#include "support/expected_output.h"
 #include "support/program_runner.h"
 #include "support/temp_dir.h"
 
@@ -18,22 +19,8 @@ namespace {
 const std::string kEntryList = "a$2b$3c$4d$5e$6f\r\n";
 const std::string kSettings = "Anna\r\n2\r\n1\r\nBILD.ANS\r\n\r\n";
 
-// What the terminal shows; its output processing turns each LF into CR LF.
-const std::string kRule(53, '-');
-const std::string kLine1 = "\xE2\x86\x90[0;37m\r\r\n";
-const std::string kClear = "\x1b[0;37;40m\x1b[2J\x1b[H";
-const std::string kDefaultRendition = "\x1b[0m";
-
 std::string terminal_banner(const std::string& output_path) {
-  return kLine1 + kClear + kRule + "\r\r\n" + "   ZOT-Quimbelo / V. 0.9\r\r\n" +
-         "   Erzeuge Ausgabe-Datei: \r\r\n" + "   " + output_path + "\r\r\n" + kRule + "\r\r\n" +
-         kDefaultRendition;
-}
-
-std::string report(int error, uint16_t location) {
-  char text[40];
-  std::snprintf(text, sizeof text, "Runtime error %03d at 0000:%04X.\r\n", error, location);
-  return text;
+  return kLine1 + kClear + banner_lines(output_path) + kDefaultRendition;
 }
 
 TEST(ErrorReport, ShowsTheNumberInThreeDigitsAndTheFailingCheck) {
@@ -71,7 +58,7 @@ TEST(ErrorReport, ShowsTheNumberInThreeDigitsAndTheFailingCheck) {
     options.environment = {"RA=" + c.ra};
     if (c.file_size_limit != 0) options.file_size_limit = c.file_size_limit;
     RunResult result = run_program_in(dir.path(), options);
-    const std::string expected = report(c.error, c.location);
+    const std::string expected = expected_report(c.error, c.location);
     ASSERT_EQ(expected.size(), 33u);
     EXPECT_EQ(result.standard_output, expected);
     EXPECT_EQ(result.exit_status, c.error);
@@ -90,7 +77,7 @@ TEST(ErrorReport, StandardOutputInAFileGetsOnlyTheReport) {
   const Case cases[] = {
       {"complete run", "", 0, ""},
       // The banner shows the path, then the screen file cannot be created.
-      {"missing output directory", "fehlt/", 3, report(3, kCheckScreenCreate)},
+      {"missing output directory", "fehlt/", 3, expected_report(3, kCheckScreenCreate)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -121,7 +108,7 @@ TEST(ErrorReport, FailureBeforeTheBannerLeavesTheScreenAndGivesOnlyTheReport) {
   TerminalRun run(dir.path(), options);
   EXPECT_EQ(run.wait_exit(), 2);
   EXPECT_EQ(run.shown(), "");
-  EXPECT_EQ(elsewhere.read("ausgabe.txt"), report(2, kCheckSettingsOpen));
+  EXPECT_EQ(elsewhere.read("ausgabe.txt"), expected_report(2, kCheckSettingsOpen));
 }
 
 }  // namespace

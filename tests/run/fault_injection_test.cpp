@@ -3,7 +3,6 @@
 // goes through the real Linux layer on real files; only the console, the report, the
 // environment and the clock are kept in memory.
 
-#include <dirent.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -198,18 +197,6 @@ struct RunResult {
   std::set<std::string> names;
 };
 
-std::set<std::string> names_in(const std::string& path) {
-  std::set<std::string> names;
-  DIR* dir = opendir(path.c_str());
-  if (dir == nullptr) return names;
-  while (dirent* entry = readdir(dir)) {
-    std::string name = entry->d_name;
-    if (name != "." && name != "..") names.insert(name);
-  }
-  closedir(dir);
-  return names;
-}
-
 RunResult run_with(Fault fault, int nth, bool from_then_on) {
   TempDir dir;
   dir.write("QUIMBELO.CFG", kSettings);
@@ -234,7 +221,7 @@ RunResult run_with(Fault fault, int nth, bool from_then_on) {
   result.settings = dir.read("QUIMBELO.CFG");
   result.entries = dir.read("QUIMBELO.TX");
   if (dir.exists("BILD.ANS")) result.screen = dir.read("BILD.ANS");
-  result.names = names_in(dir.path());
+  result.names = dir.names();
   return result;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/expected_output.h"
 #include "support/program_runner.h"
 #include "support/temp_dir.h"
 
@@ -20,14 +21,7 @@ const std::string kEntryList = "a$2b$3c$4d$5e$6f\r\n";
 const std::string kSettings = "Anna\r\n2\r\n+01\r\nBILD.ANS\r\n\r\n";
 const std::string kSettingsWritten = "Anna\r\n2\r\n1\r\nBILD.ANS\r\n\r\n";
 
-// What the terminal shows; its output processing turns each LF into CR LF.
-const std::string kRule(53, '-');
-const std::string kLine1 = "\xE2\x86\x90[0;37m\r\r\n";  // ESC shows as its glyph, the arrow
-const std::string kClear = "\x1b[0;37;40m\x1b[2J\x1b[H";
-const std::string kBanner = kRule + "\r\r\n" + "   ZOT-Quimbelo / V. 0.9\r\r\n" +
-                            "   Erzeuge Ausgabe-Datei: \r\r\n" + "   BILD.ANS\r\r\n" + kRule +
-                            "\r\r\n";
-const std::string kDefaultRendition = "\x1b[0m";
+const std::string kBanner = banner_lines("BILD.ANS");
 
 constexpr unsigned kEchoFlags = ECHO | ECHOCTL;
 
@@ -36,10 +30,6 @@ bool has_temporary_file(const std::string& directory) {
     if (e.path().filename().string().starts_with("QUIMBELO.CFG.")) return true;
   }
   return false;
-}
-
-void make_fifo(const TempDir& dir, const std::string& name) {
-  ASSERT_EQ(mkfifo(dir.file(name).c_str(), 0666), 0) << name;
 }
 
 TEST(ProgramRun, CompleteRunUnderATerminalShowsTheBannerAndExitsZero) {
@@ -106,7 +96,7 @@ TEST(ProgramRun, ArgumentsChangeNothing) {
 TEST(ProgramRun, TerminalDoesNotEchoWhileTheProgramRuns) {
   TempDir dir;
   dir.write("QUIMBELO.CFG", kSettings);
-  make_fifo(dir, "QUIMBELO.TX");
+  dir.make_fifo("QUIMBELO.TX");
   TerminalRun run(dir.path());
   ASSERT_TRUE(wait_until_held_at_fifo(run.pid()));
   unsigned during = run.local_flags();
@@ -169,16 +159,16 @@ void prepare_files(const TempDir& dir, Hold hold) {
   bool settings_fifo = hold == Hold::reading_settings || hold == Hold::writing_back;
   bool entries_fifo = hold == Hold::counting || hold == Hold::reading_entry;
   if (settings_fifo) {
-    make_fifo(dir, "QUIMBELO.CFG");
+    dir.make_fifo("QUIMBELO.CFG");
   } else {
     dir.write("QUIMBELO.CFG", kSettings);
   }
   if (entries_fifo) {
-    make_fifo(dir, "QUIMBELO.TX");
+    dir.make_fifo("QUIMBELO.TX");
   } else {
     dir.write("QUIMBELO.TX", kEntryList);
   }
-  if (hold == Hold::writing_screen_file) make_fifo(dir, "BILD.ANS");
+  if (hold == Hold::writing_screen_file) dir.make_fifo("BILD.ANS");
 }
 
 TEST(ProgramRun, EndingSignalWhileHeldEndsAtOnceWithoutReport) {

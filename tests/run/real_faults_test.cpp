@@ -12,6 +12,7 @@
 #include <string>
 
 #include "run/check_locations.h"
+#include "support/expected_output.h"
 #include "support/program_runner.h"
 #include "support/temp_dir.h"
 
@@ -25,20 +26,6 @@ const std::string kSettingsWritten = "Anna\r\n2\r\n1\r\nBILD.ANS\r\n\r\n";
 // No RA and empty lines 4 and 5: the screen file goes to standard output.
 const std::string kSettingsToStandardOutput = "Anna\r\n2\r\n+01\r\n\r\n\r\n";
 const std::string kSettingsToStandardOutputWritten = "Anna\r\n2\r\n1\r\n\r\n\r\n";
-
-std::string report(int error, uint16_t location) {
-  char text[40];
-  std::snprintf(text, sizeof text, "Runtime error %03d at 0000:%04X.\r\n", error, location);
-  return text;
-}
-
-std::set<std::string> names_in(const std::string& directory) {
-  std::set<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(directory)) {
-    names.insert(e.path().filename().string());
-  }
-  return names;
-}
 
 const std::set<std::string> kInputNames = {"QUIMBELO.CFG", "QUIMBELO.TX"};
 const std::set<std::string> kAllNames = {"QUIMBELO.CFG", "QUIMBELO.TX", "BILD.ANS"};
@@ -71,7 +58,7 @@ TEST(RealFaults, TooManyOpenFilesFromTheStart) {
   };
   const Case cases[] = {
       // The write-back needs its new file beside the open original: the original stays.
-      {4, 4, report(4, kCheckSettingsCreate), kSettings, kInputNames},
+      {4, 4, expected_report(4, kCheckSettingsCreate), kSettings, kInputNames},
       {5, 0, "", kSettingsWritten, kAllNames},
   };
   for (const Case& c : cases) {
@@ -84,7 +71,7 @@ TEST(RealFaults, TooManyOpenFilesFromTheStart) {
     EXPECT_EQ(result.exit_status, c.status);
     EXPECT_EQ(result.standard_output, c.output);
     EXPECT_EQ(dir.read("QUIMBELO.CFG"), c.settings_after);
-    EXPECT_EQ(names_in(dir.path()), c.names_after);
+    EXPECT_EQ(dir.names(), c.names_after);
   }
 }
 
@@ -102,10 +89,10 @@ TEST(RealFaults, TooManyOpenFilesAtTheFirstOpen) {
     GTEST_SKIP() << "this build links shared libraries, which need a descriptor to load";
   }
   EXPECT_EQ(result.exit_status, 4);
-  EXPECT_EQ(result.standard_output, report(4, kCheckCountOpen));
+  EXPECT_EQ(result.standard_output, expected_report(4, kCheckCountOpen));
   EXPECT_EQ(result.console, "");
   EXPECT_EQ(dir.read("QUIMBELO.CFG"), kSettings);
-  EXPECT_EQ(names_in(dir.path()), kInputNames);
+  EXPECT_EQ(dir.names(), kInputNames);
 }
 
 TEST(RealFaults, TooManyOpenFilesOnceRunning) {
@@ -125,10 +112,10 @@ TEST(RealFaults, TooManyOpenFilesOnceRunning) {
   ASSERT_TRUE(feed_fifo(dir.file("QUIMBELO.TX"), kEntryList));
   RunResult result = run.wait();
   EXPECT_EQ(result.exit_status, 4);
-  EXPECT_EQ(result.standard_output, report(4, kCheckSettingsOpen));
+  EXPECT_EQ(result.standard_output, expected_report(4, kCheckSettingsOpen));
   EXPECT_EQ(result.console, "");
   EXPECT_EQ(dir.read("QUIMBELO.CFG"), kSettings);
-  EXPECT_EQ(names_in(dir.path()), kInputNames);
+  EXPECT_EQ(dir.names(), kInputNames);
 }
 
 TEST(RealFaults, MissingInputFileLeavesTheTerminalAlone) {
@@ -137,8 +124,8 @@ TEST(RealFaults, MissingInputFileLeavesTheTerminalAlone) {
     std::string output;
   };
   const Case cases[] = {
-      {"QUIMBELO.TX", report(2, kCheckCountOpen)},
-      {"QUIMBELO.CFG", report(2, kCheckSettingsOpen)},
+      {"QUIMBELO.TX", expected_report(2, kCheckCountOpen)},
+      {"QUIMBELO.CFG", expected_report(2, kCheckSettingsOpen)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.missing);
@@ -165,9 +152,9 @@ TEST(RealFaults, AccessDeniedToAnOrdinaryUser) {
     std::string output;
   };
   const Case cases[] = {
-      {"read-only settings", 0444, 0644, report(5, kCheckSettingsCreate)},
-      {"unreadable settings", 0200, 0644, report(5, kCheckSettingsOpen)},
-      {"unreadable entry list", 0644, 0200, report(5, kCheckCountOpen)},
+      {"read-only settings", 0444, 0644, expected_report(5, kCheckSettingsCreate)},
+      {"unreadable settings", 0200, 0644, expected_report(5, kCheckSettingsOpen)},
+      {"unreadable entry list", 0644, 0200, expected_report(5, kCheckCountOpen)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -187,7 +174,7 @@ TEST(RealFaults, AccessDeniedToAnOrdinaryUser) {
     EXPECT_EQ(result.console, "");
     ASSERT_EQ(chmod(dir.file("QUIMBELO.CFG").c_str(), 0644), 0);  // for the test to read it
     EXPECT_EQ(dir.read("QUIMBELO.CFG"), kSettings);
-    EXPECT_EQ(names_in(dir.path()), kInputNames);
+    EXPECT_EQ(dir.names(), kInputNames);
   }
 }
 
@@ -201,8 +188,9 @@ TEST(RealFaults, ReadOnlyFileSystemIsAWriteProtectedMedium) {
     std::string settings_after;
   };
   const Case cases[] = {
-      {"settings on it", ".", "", report(150, kCheckSettingsCreate), kSettings},
-      {"screen file on it", "ANSI", "ANSI/", report(150, kCheckScreenCreate), kSettingsWritten},
+      {"settings on it", ".", "", expected_report(150, kCheckSettingsCreate), kSettings},
+      {"screen file on it", "ANSI", "ANSI/", expected_report(150, kCheckScreenCreate),
+       kSettingsWritten},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -219,7 +207,7 @@ TEST(RealFaults, ReadOnlyFileSystemIsAWriteProtectedMedium) {
     EXPECT_EQ(result.exit_status, 150);
     EXPECT_EQ(result.standard_output, c.output);
     EXPECT_EQ(dir.read("QUIMBELO.CFG"), c.settings_after);
-    EXPECT_EQ(names_in(dir.path()), (std::set<std::string>{"QUIMBELO.CFG", "QUIMBELO.TX", "ANSI"}));
+    EXPECT_EQ(dir.names(), (std::set<std::string>{"QUIMBELO.CFG", "QUIMBELO.TX", "ANSI"}));
     EXPECT_TRUE(std::filesystem::is_empty(dir.file("ANSI")));
   }
 }
@@ -248,7 +236,7 @@ TEST(RealFaults, ScreenFileToAStandardOutputThatTakesNothing) {
     // The banner was shown; its line 5 is the three blanks of an empty path.
     EXPECT_NE(result.console.find("   Erzeuge Ausgabe-Datei: \r\n   \r\n---"), std::string::npos)
         << result.console;
-    EXPECT_EQ(names_in(dir.path()), kInputNames);
+    EXPECT_EQ(dir.names(), kInputNames);
   }
 }
 
@@ -277,7 +265,7 @@ TEST(RealFaults, ClosedStandardOutputIsTakenByNoFile) {
     EXPECT_EQ(result.exit_status, 0);
     EXPECT_EQ(dir.read("QUIMBELO.CFG"), c.settings_after);
     EXPECT_EQ(dir.read("QUIMBELO.TX"), kEntryList);
-    EXPECT_EQ(names_in(dir.path()), c.names_after);
+    EXPECT_EQ(dir.names(), c.names_after);
     if (c.names_after.contains("BILD.ANS")) {
       EXPECT_EQ(dir.read("BILD.ANS"), screen_file);
     }

@@ -30,14 +30,30 @@ void TempDir::write(const std::string& name, const std::string& bytes) const {
   write_file(file(name), bytes);
 }
 
-std::string TempDir::read(const std::string& name) const { return read_file(file(name)); }
+std::string TempDir::read(const std::string& name) const {
+  return read_file(file(name));
+}
 
 bool TempDir::exists(const std::string& name) const {
   struct stat status;
   return lstat(file(name).c_str(), &status) == 0;
 }
 
-void TempDir::open_to_everyone() const { chmod(path_.c_str(), 0777); }
+std::set<std::string> TempDir::names() const {
+  std::set<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(path_)) {
+    names.insert(e.path().filename().string());
+  }
+  return names;
+}
+
+void TempDir::make_fifo(const std::string& name) const {
+  if (mkfifo(file(name).c_str(), 0666) != 0) throw std::runtime_error("mkfifo failed: " + name);
+}
+
+void TempDir::open_to_everyone() const {
+  chmod(path_.c_str(), 0777);
+}
 
 std::string read_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

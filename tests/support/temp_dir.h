@@ -1,6 +1,7 @@
 #pragma once
 // A fresh directory for one test, removed with everything in it afterwards; files are bytes.
 
+#include <set>
 #include <string>
 
 namespace quimbelo::testing {
@@ -18,6 +19,10 @@ class TempDir {
   void write(const std::string& name, const std::string& bytes) const;
   std::string read(const std::string& name) const;
   bool exists(const std::string& name) const;
+  // The names of the directory's entries.
+  std::set<std::string> names() const;
+  // A FIFO, at which the program can be held: its open waits for the other end.
+  void make_fifo(const std::string& name) const;
   // Lets an unprivileged user work in the directory.
   void open_to_everyone() const;
 

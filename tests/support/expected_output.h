@@ -1,0 +1,31 @@
+#pragma once
+// What a run shows, spelled out for comparisons: the console under a pseudo-terminal and the
+// error report on standard output.
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace quimbelo::testing {
+
+// The terminal's output processing turns each LF into CR LF, so a line shows as "...\r\r\n".
+inline const std::string kRule(53, '-');
+inline const std::string kLine1 = "\xE2\x86\x90[0;37m\r\r\n";  // ESC shows as its glyph, the arrow
+inline const std::string kClear = "\x1b[0;37;40m\x1b[2J\x1b[H";
+inline const std::string kCaret = "^C\r\r\n";
+inline const std::string kDefaultRendition = "\x1b[0m";
+
+// Console lines 2 to 6 for output_path.
+inline std::string banner_lines(const std::string& output_path) {
+  return kRule + "\r\r\n" + "   ZOT-Quimbelo / V. 0.9\r\r\n" + "   Erzeuge Ausgabe-Datei: \r\r\n" +
+         "   " + output_path + "\r\r\n" + kRule + "\r\r\n";
+}
+
+// "Runtime error NNN at 0000:LLLL." CR LF
+inline std::string expected_report(int error, uint16_t location) {
+  char text[40];
+  std::snprintf(text, sizeof text, "Runtime error %03d at 0000:%04X.\r\n", error, location);
+  return text;
+}
+
+}  // namespace quimbelo::testing
