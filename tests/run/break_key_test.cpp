@@ -10,19 +10,13 @@
 #include <set>
 #include <string>
 
+#include "run_inputs.h"
 #include "support/expected_output.h"
 #include "support/program_runner.h"
 #include "support/temp_dir.h"
 
 namespace quimbelo::testing {
 namespace {
-
-const std::string kEntryList = "a$2b$3c$4d$5e$6f\r\n";
-// Not in written-back form, so a write-back shows.
-const std::string kSettings = "Anna\r\n2\r\n+01\r\nBILD.ANS\r\n\r\n";
-const std::string kSettingsWritten = "Anna\r\n2\r\n1\r\nBILD.ANS\r\n\r\n";
-
-const std::string kBanner = banner_lines("BILD.ANS");
 
 // The screen file of a run that nothing disturbed.
 std::string undisturbed_screen_file() {

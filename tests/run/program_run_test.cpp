@@ -9,19 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "run_inputs.h"
 #include "support/expected_output.h"
 #include "support/program_runner.h"
 #include "support/temp_dir.h"
 
 namespace quimbelo::testing {
 namespace {
-
-const std::string kEntryList = "a$2b$3c$4d$5e$6f\r\n";
-// Not in written-back form, so a write-back shows.
-const std::string kSettings = "Anna\r\n2\r\n+01\r\nBILD.ANS\r\n\r\n";
-const std::string kSettingsWritten = "Anna\r\n2\r\n1\r\nBILD.ANS\r\n\r\n";
-
-const std::string kBanner = banner_lines("BILD.ANS");
 
 constexpr unsigned kEchoFlags = ECHO | ECHOCTL;
 
