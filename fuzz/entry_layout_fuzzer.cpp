@@ -9,11 +9,11 @@
 #include <memory>
 #include <string>
 
-#include "support/memory_env.h"
 #include "run/program_state.h"
 #include "screen/entry_layout.h"
 #include "screen/screen_frame.h"
 #include "screen/write_screen_file.h"
+#include "support/memory_env.h"
 
 namespace {
 

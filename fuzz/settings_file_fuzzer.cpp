@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "support/memory_env.h"
 #include "reference_integer.h"
+#include "support/memory_env.h"
 #include "text/statements.h"
 
 namespace {

@@ -63,8 +63,8 @@ bool load_settings(ProgramState& state) {
   if (!read_settings(state) || !write_settings_back(state)) return false;
   const Settings& s = state.settings;
   state.title = concat_text({"Dein pers\x94nliches ", s.title_name, "-Quimbelo:"});
-  state.output_path = concat_text({environment_value(*state.env, "RA"), s.output_dir,
-                                   s.output_name});
+  state.output_path =
+      concat_text({environment_value(*state.env, "RA"), s.output_dir, s.output_name});
   return true;
 }
 

@@ -42,7 +42,9 @@ constexpr uint16_t kGlyphs[256] = {
 
 }  // namespace
 
-uint16_t cp437_glyph(uint8_t byte) { return kGlyphs[byte]; }
+uint16_t cp437_glyph(uint8_t byte) {
+  return kGlyphs[byte];
+}
 
 int console_utf8(uint8_t byte, uint8_t (&out)[kUtf8GlyphMaximum]) {
   // Only these four act on the screen; every other byte, ESC included, is shown.

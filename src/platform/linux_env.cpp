@@ -142,8 +142,7 @@ int LinuxEnv::fetch(Handle handle, uint8_t* buffer, std::size_t capacity, std::s
   }
 }
 
-int LinuxEnv::pass_on(Handle handle, const uint8_t* bytes, std::size_t count,
-                      std::size_t* taken) {
+int LinuxEnv::pass_on(Handle handle, const uint8_t* bytes, std::size_t count, std::size_t* taken) {
   if (handle == kConsole) {
     console_write(console_, bytes, count);
     *taken = count;
@@ -213,13 +212,21 @@ int LinuxEnv::is_character_device(Handle handle, bool* result) {
   return kOk;
 }
 
-void LinuxEnv::clear_screen() { console_clear(console_); }
+void LinuxEnv::clear_screen() {
+  console_clear(console_);
+}
 
-bool LinuxEnv::take_break() { return take_break_pending(); }
+bool LinuxEnv::take_break() {
+  return take_break_pending();
+}
 
-void LinuxEnv::discard_keystrokes() { console_discard_keystrokes(console_); }
+void LinuxEnv::discard_keystrokes() {
+  console_discard_keystrokes(console_);
+}
 
-const char* const* LinuxEnv::environment() { return environ; }
+const char* const* LinuxEnv::environment() {
+  return environ;
+}
 
 TimeOfDay LinuxEnv::time_of_day() {
   struct timespec now {};

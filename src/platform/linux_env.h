@@ -12,7 +12,7 @@ namespace quimbelo {
 
 // A file being written beside the one it will replace.
 struct PendingReplacement {
-  int fd;  // -1 when there is none
+  int fd;                    // -1 when there is none
   char target[PATH_MAX];     // the file that is replaced, behind any symbolic link
   char temporary[PATH_MAX];  // the new content until the close
 };
@@ -26,8 +26,7 @@ class LinuxEnv final : public Env {
   int create_file(const char* name, Handle* handle) override;
   int create_replacement(const char* name, Handle* handle) override;
   int fetch(Handle handle, uint8_t* buffer, std::size_t capacity, std::size_t* got) override;
-  int pass_on(Handle handle, const uint8_t* bytes, std::size_t count,
-              std::size_t* taken) override;
+  int pass_on(Handle handle, const uint8_t* bytes, std::size_t count, std::size_t* taken) override;
   int close(Handle handle) override;
   void discard(Handle handle) override;
   int is_character_device(Handle handle, bool* result) override;

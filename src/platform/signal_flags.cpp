@@ -13,8 +13,12 @@ constexpr unsigned kTerminateBit = 2;
 std::atomic<unsigned> g_signal_events{0};
 static_assert(std::atomic<unsigned>::is_always_lock_free);
 
-void on_break(int) { g_signal_events.fetch_or(kBreakBit); }
-void on_terminate(int) { g_signal_events.fetch_or(kTerminateBit); }
+void on_break(int) {
+  g_signal_events.fetch_or(kBreakBit);
+}
+void on_terminate(int) {
+  g_signal_events.fetch_or(kTerminateBit);
+}
 
 void set_handler(int signal_number, void (*handler)(int), int flags, struct sigaction* saved) {
   struct sigaction action {};
@@ -39,13 +43,23 @@ void restore_signal_handling(const SavedSignalHandling& saved) {
   sigaction(SIGINT, &saved.interrupt, nullptr);
 }
 
-bool break_pending() { return (g_signal_events.load() & kBreakBit) != 0; }
+bool break_pending() {
+  return (g_signal_events.load() & kBreakBit) != 0;
+}
 
-bool take_break_pending() { return (g_signal_events.fetch_and(~kBreakBit) & kBreakBit) != 0; }
+bool take_break_pending() {
+  return (g_signal_events.fetch_and(~kBreakBit) & kBreakBit) != 0;
+}
 
-bool terminate_requested() { return (g_signal_events.load() & kTerminateBit) != 0; }
+bool terminate_requested() {
+  return (g_signal_events.load() & kTerminateBit) != 0;
+}
 
-void raise_break_for_test() { g_signal_events.fetch_or(kBreakBit); }
-void clear_signal_flags_for_test() { g_signal_events.store(0); }
+void raise_break_for_test() {
+  g_signal_events.fetch_or(kBreakBit);
+}
+void clear_signal_flags_for_test() {
+  g_signal_events.store(0);
+}
 
 }  // namespace quimbelo

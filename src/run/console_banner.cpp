@@ -8,8 +8,7 @@ namespace quimbelo {
 
 namespace {
 
-const TextView kRule =
-    "-----------------------------------------------------";  // 53 dashes
+const TextView kRule = "-----------------------------------------------------";  // 53 dashes
 
 bool console_line(ProgramState& state, TextView text, uint16_t location) {
   return check_io(state, write_line(state.console_output, text), location);

@@ -39,7 +39,7 @@ void choose_color(TextView color_code, BoundedString& color_sgr) {
 
 void layout_entry(TextView entry_line, TextView color_code, EntryLayout& layout) {
   static const TextView kRowPrefixes[] = {"\x1b[7;",  "\x1b[8;",  "\x1b[9;",
-                                              "\x1b[10;", "\x1b[11;", "\x1b[12;"};
+                                          "\x1b[10;", "\x1b[11;", "\x1b[12;"};
   cut_texts(entry_line, layout.entry_texts);
   for (int k = 0; k < kEntryTextCount; ++k) {
     layout.half_lengths[k] = static_cast<int16_t>(layout.entry_texts[k].length / 2);
@@ -50,8 +50,8 @@ void layout_entry(TextView entry_line, TextView color_code, EntryLayout& layout)
   choose_color(color_code, layout.color_sgr);
   for (int k = 0; k < kEntryTextCount; ++k) {
     BoundedString& text = layout.entry_texts[k];
-    text = concat_text({kRowPrefixes[k], layout.column_texts[k], "H\x1b[", layout.color_sgr,
-                        ";47m", text});
+    text = concat_text(
+        {kRowPrefixes[k], layout.column_texts[k], "H\x1b[", layout.color_sgr, ";47m", text});
   }
 }
 

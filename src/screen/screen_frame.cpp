@@ -27,10 +27,14 @@ BoundedString repeated(uint8_t byte, int count) {
   return s;
 }
 
-BoundedString single(uint8_t byte) { return repeated(byte, 1); }
+BoundedString single(uint8_t byte) {
+  return repeated(byte, 1);
+}
 
 // The left column of the frame, then a black foreground.
-BoundedString left_edge() { return concat_text({kBoldWhiteOnWhite, single(kFullBlock), kBlack}); }
+BoundedString left_edge() {
+  return concat_text({kBoldWhiteOnWhite, single(kFullBlock), kBlack});
+}
 
 // The right line of the outer box in white, then the right column of the frame in black.
 BoundedString right_edge() {
@@ -39,11 +43,10 @@ BoundedString right_edge() {
 
 // ESC "[" row ";3H": every frame record starts in column 3.
 BoundedString at_row(int row) {
-  static const TextView kRows[] = {"\x1b[3;3H",  "\x1b[4;3H",  "\x1b[5;3H",
-                                       "\x1b[6;3H",  "\x1b[7;3H",  "\x1b[8;3H",
-                                       "\x1b[9;3H",  "\x1b[10;3H", "\x1b[11;3H",
-                                       "\x1b[12;3H", "\x1b[13;3H", "\x1b[14;3H",
-                                       "\x1b[15;3H"};
+  static const TextView kRows[] = {"\x1b[3;3H",  "\x1b[4;3H",  "\x1b[5;3H",  "\x1b[6;3H",
+                                   "\x1b[7;3H",  "\x1b[8;3H",  "\x1b[9;3H",  "\x1b[10;3H",
+                                   "\x1b[11;3H", "\x1b[12;3H", "\x1b[13;3H", "\x1b[14;3H",
+                                   "\x1b[15;3H"};
   return concat_text({kRows[row - 3]});
 }
 
@@ -75,9 +78,8 @@ BoundedString frame_record(int record) {
       return concat_text({at_row(row), left_edge(), single(kVertical), kWhite, single(kVertical),
                           repeated(' ', 67), kBlack, single(kVertical), right_edge()});
     case 12:
-      return concat_text({at_row(row), left_edge(), single(kVertical), kWhite,
-                          single(kBottomLeft), kBlack, repeated(kHorizontal, 67),
-                          single(kBottomRight), right_edge()});
+      return concat_text({at_row(row), left_edge(), single(kVertical), kWhite, single(kBottomLeft),
+                          kBlack, repeated(kHorizontal, 67), single(kBottomRight), right_edge()});
     case 13:
       return concat_text({at_row(row), left_edge(), single(kBottomLeft), kWhite,
                           repeated(kHorizontal, 69), single(kBottomRight), kBlack,

@@ -20,7 +20,7 @@ inline constexpr int kErrorGeneralFailure = 162;
 
 // Not error numbers of a file but ways for the platform to end the run; they never reach the
 // report or the exit status as such.
-inline constexpr int kStopBreak = 256;       // the break key was pressed while the console showed output
+inline constexpr int kStopBreak = 256;  // the break key was pressed while the console showed output
 inline constexpr int kStopTerminated = 257;  // the operating system asked the process to end
 
 }  // namespace quimbelo

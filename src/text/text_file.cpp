@@ -25,9 +25,9 @@ int open_file(TextFile& file, Env& env, OpenMode mode) {
   if (file.standard_stream) {
     file.handle = mode == OpenMode::reading ? kStandardInput : kStandardOutput;
   } else {
-    int error = mode == OpenMode::reading     ? env.open_existing(file.name, &file.handle)
-                : mode == OpenMode::writing   ? env.create_file(file.name, &file.handle)
-                                              : env.create_replacement(file.name, &file.handle);
+    int error = mode == OpenMode::reading   ? env.open_existing(file.name, &file.handle)
+                : mode == OpenMode::writing ? env.create_file(file.name, &file.handle)
+                                            : env.create_replacement(file.name, &file.handle);
     if (error != kOk) return error;  // the state stays closed
   }
   if (mode == OpenMode::reading) {
@@ -50,8 +50,12 @@ void assign_file(TextFile& file, TextView name) {
   file.state = FileState::closed;
 }
 
-int open_for_reading(TextFile& file, Env& env) { return open_file(file, env, OpenMode::reading); }
-int open_for_writing(TextFile& file, Env& env) { return open_file(file, env, OpenMode::writing); }
+int open_for_reading(TextFile& file, Env& env) {
+  return open_file(file, env, OpenMode::reading);
+}
+int open_for_writing(TextFile& file, Env& env) {
+  return open_file(file, env, OpenMode::writing);
+}
 int open_for_replacing(TextFile& file, Env& env) {
   return open_file(file, env, OpenMode::replacing);
 }
