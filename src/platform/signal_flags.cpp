@@ -55,11 +55,5 @@ bool terminate_requested() {
   return (g_signal_events.load() & kTerminateBit) != 0;
 }
 
-void raise_break_for_test() {
-  g_signal_events.fetch_or(kBreakBit);
-}
-void clear_signal_flags_for_test() {
-  g_signal_events.store(0);
-}
 
 }  // namespace quimbelo

@@ -22,8 +22,5 @@ bool break_pending();
 bool take_break_pending();
 bool terminate_requested();
 
-// For tests that play the part of the signal handlers.
-void raise_break_for_test();
-void clear_signal_flags_for_test();
 
 }  // namespace quimbelo
