@@ -55,5 +55,4 @@ bool terminate_requested() {
   return (g_signal_events.load() & kTerminateBit) != 0;
 }
 
-
 }  // namespace quimbelo

@@ -22,5 +22,4 @@ bool break_pending();
 bool take_break_pending();
 bool terminate_requested();
 
-
 }  // namespace quimbelo
