@@ -10,15 +10,19 @@
 #include <string>
 
 #include "support/program_runner.h"
+#include "support/run_inputs.h"
 #include "support/temp_dir.h"
 
 namespace quimbelo::testing {
 namespace {
 
-const std::string kEntryList = "a$2b$3c$4d$5e$6f\r\n";
-// Not in written-back form, so any write-back shows.
-const std::string kSettings = "Anna\r\n2\r\n+01\r\nBILD.ANS\r\n\r\n";
-const std::string kSettingsWritten = "Anna\r\n2\r\n1\r\nBILD.ANS\r\n\r\n";
+// A run that a failed check stopped before the banner: its number, its report, nothing shown.
+void expect_stopped_before_banner(const RunResult& result, int status, const std::string& report) {
+  EXPECT_EQ(result.exit_status, status);
+  EXPECT_EQ(result.signal, 0);
+  EXPECT_EQ(result.standard_output, report);
+  EXPECT_EQ(result.console, "");
+}
 
 struct stat status_of(const std::string& path) {
   struct stat status {};
@@ -34,9 +38,7 @@ TEST(InputFilesRun, MissingEntryListTouchesNothing) {
   TempDir dir;
   dir.write("QUIMBELO.CFG", kSettings);
   RunResult result = run_program_in(dir.path());
-  EXPECT_EQ(result.exit_status, 2);
-  EXPECT_EQ(result.standard_output, "Runtime error 002 at 0000:0201.\r\n");
-  EXPECT_EQ(result.console, "");
+  expect_stopped_before_banner(result, 2, "Runtime error 002 at 0000:0201.\r\n");
   EXPECT_EQ(dir.read("QUIMBELO.CFG"), kSettings);
   EXPECT_EQ(dir.names(), std::set<std::string>{"QUIMBELO.CFG"});
 }
@@ -45,9 +47,7 @@ TEST(InputFilesRun, MissingSettingsShowNoBanner) {
   TempDir dir;
   dir.write("QUIMBELO.TX", kEntryList);
   RunResult result = run_program_in(dir.path());
-  EXPECT_EQ(result.exit_status, 2);
-  EXPECT_EQ(result.standard_output, "Runtime error 002 at 0000:0301.\r\n");
-  EXPECT_EQ(result.console, "");
+  expect_stopped_before_banner(result, 2, "Runtime error 002 at 0000:0301.\r\n");
   EXPECT_EQ(dir.names(), std::set<std::string>{"QUIMBELO.TX"});
 }
 
@@ -57,9 +57,7 @@ TEST(InputFilesRun, InvalidNumberLeavesTheSettingsUnchanged) {
   dir.write("QUIMBELO.CFG", settings);
   dir.write("QUIMBELO.TX", kEntryList);
   RunResult result = run_program_in(dir.path());
-  EXPECT_EQ(result.exit_status, 106);
-  EXPECT_EQ(result.standard_output, "Runtime error 106 at 0000:0304.\r\n");
-  EXPECT_EQ(result.console, "");
+  expect_stopped_before_banner(result, 106, "Runtime error 106 at 0000:0304.\r\n");
   EXPECT_EQ(dir.read("QUIMBELO.CFG"), settings);
   EXPECT_EQ(dir.names(), (std::set<std::string>{"QUIMBELO.CFG", "QUIMBELO.TX"}));
 }
@@ -74,9 +72,7 @@ TEST(InputFilesRun, ReadOnlySettingsStopWithFiveBeforeWriting) {
   RunOptions options;
   options.unprivileged = true;
   RunResult result = run_program_in(dir.path(), options);
-  EXPECT_EQ(result.exit_status, 5);
-  EXPECT_EQ(result.standard_output, "Runtime error 005 at 0000:0308.\r\n");
-  EXPECT_EQ(result.console, "");
+  expect_stopped_before_banner(result, 5, "Runtime error 005 at 0000:0308.\r\n");
   EXPECT_EQ(dir.read("QUIMBELO.CFG"), kSettings);
   EXPECT_EQ(dir.names(), (std::set<std::string>{"QUIMBELO.CFG", "QUIMBELO.TX"}));
 }
@@ -102,10 +98,7 @@ TEST(InputFilesRun, WriteBackCutShortKeepsThePreviousFile) {
     RunOptions options;
     options.file_size_limit = c.limit;
     RunResult result = run_program_in(dir.path(), options);
-    EXPECT_EQ(result.exit_status, 101);
-    EXPECT_EQ(result.signal, 0);
-    EXPECT_EQ(result.standard_output, c.report);
-    EXPECT_EQ(result.console, "");
+    expect_stopped_before_banner(result, 101, c.report);
     EXPECT_EQ(dir.read("QUIMBELO.CFG"), c.settings);
     // No temporary file is left beside it, and no screen file was begun.
     EXPECT_EQ(dir.names(), (std::set<std::string>{"QUIMBELO.CFG", "QUIMBELO.TX"}));

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "run_inputs.h"
 #include "support/expected_output.h"
 #include "support/program_runner.h"
+#include "support/run_inputs.h"
 #include "support/temp_dir.h"
 
 namespace quimbelo::testing {

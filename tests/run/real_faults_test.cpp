@@ -84,10 +84,6 @@ TEST(RealFaults, TooManyOpenFilesAtTheFirstOpen) {
   RunOptions options;
   options.open_files_limit = 3;
   RunResult result = run_program_in(dir.path(), options);
-  if (result.exit_status == 127 &&
-      result.console.find("error while loading shared libraries") != std::string::npos) {
-    GTEST_SKIP() << "this build links shared libraries, which need a descriptor to load";
-  }
   EXPECT_EQ(result.exit_status, 4);
   EXPECT_EQ(result.standard_output, expected_report(4, kCheckCountOpen));
   EXPECT_EQ(result.console, "");
