@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -17,6 +18,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -31,9 +33,40 @@ namespace {
 
 constexpr uid_t kNobody = 65534;
 
+// The build tree may lie where nobody else can reach it (a clone in a private directory), so a
+// run as nobody starts a copy of the program in a directory that everyone may enter.
+class ProgramCopyForEveryone {
+ public:
+  ProgramCopyForEveryone() {
+    std::string pattern = "/tmp/quimbelo-program-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    directory_ = pattern;
+    path_ = directory_ + "/quimbelo";
+    std::filesystem::copy_file(QUIMBELO_BINARY, path_);
+    chmod(directory_.c_str(), 0755);
+    chmod(path_.c_str(), 0755);
+  }
+  ~ProgramCopyForEveryone() {
+    std::error_code ignored;
+    std::filesystem::remove_all(directory_, ignored);
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string directory_;
+  std::string path_;
+};
+
+// Chosen before the fork: the child only execs.
+std::string program_for(const RunOptions& options) {
+  if (!options.unprivileged || geteuid() != 0) return QUIMBELO_BINARY;
+  static const ProgramCopyForEveryone copy;
+  return copy.path();
+}
+
 // In the child: everything that makes the run's surroundings, then exec.
-[[noreturn]] void exec_program(const std::string& directory, const RunOptions& options,
-                               int output_fd, int console_fd) {
+[[noreturn]] void exec_program(const std::string& program, const std::string& directory,
+                               const RunOptions& options, int output_fd, int console_fd) {
   if (!options.read_only_mount.empty()) {
     const char* target = options.read_only_mount.c_str();
     // A namespace of its own, so the mount is never seen outside this run.
@@ -90,8 +123,8 @@ constexpr uid_t kNobody = 65534;
   signal(SIGPIPE, SIG_DFL);
   signal(SIGINT, SIG_DFL);
   std::vector<char*> argv;
-  std::string program = QUIMBELO_BINARY;
-  argv.push_back(program.data());
+  std::string argv0 = program;
+  argv.push_back(argv0.data());
   std::vector<std::string> arguments = options.arguments;
   for (std::string& a : arguments) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -274,11 +307,12 @@ BackgroundRun::BackgroundRun(const std::string& directory, const RunOptions& opt
   int output[2];
   int console[2];
   if (pipe(output) != 0 || pipe(console) != 0) throw std::runtime_error("pipe failed");
+  const std::string program = program_for(options);
   pid_ = fork();
   if (pid_ == 0) {
     setsid();  // no controlling terminal: the console is standard error
     if (options.standard_output == StandardOutput::closed_pipe) close(output[0]);
-    exec_program(directory, options, output[1], console[1]);
+    exec_program(program, directory, options, output[1], console[1]);
   }
   close(output[1]);
   close(console[1]);
@@ -325,12 +359,13 @@ TerminalRun::TerminalRun(const std::string& directory, const RunOptions& options
   struct winsize size {};
   size.ws_row = 25;
   size.ws_col = 80;
+  const std::string program = program_for(options);
   pid_ = forkpty(&master_, nullptr, nullptr, &size);
   if (pid_ < 0) throw std::runtime_error("forkpty failed");
   if (pid_ == 0) {
     close(output[0]);
     // Standard error stays the terminal too; standard output is captured apart from it.
-    exec_program(directory, options, output[1], -1);
+    exec_program(program, directory, options, output[1], -1);
   }
   close(output[1]);
   output_fd_ = output[0];
