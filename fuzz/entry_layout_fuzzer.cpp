@@ -6,19 +6,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <string>
 
-#include "run/program_state.h"
 #include "screen/entry_layout.h"
 #include "screen/screen_frame.h"
 #include "screen/write_screen_file.h"
 #include "support/memory_env.h"
+#include "support/text_conversions.h"
 
 namespace {
 
-using quimbelo::BoundedString;
 using quimbelo::kEntryTextCount;
+using quimbelo::testing::text_of;
+using quimbelo::testing::view_of;
 
 [[noreturn]] void fail(const char* what) {
   std::fprintf(stderr, "%s\n", what);
@@ -65,10 +65,6 @@ void expected_texts(const std::string& line, const std::string& color_code,
   }
 }
 
-std::string text_of(const BoundedString& s) {
-  return std::string(reinterpret_cast<const char*>(s.bytes), s.length);
-}
-
 // Takes a length byte and then that many bytes (fewer where the input ends).
 std::string take(const uint8_t*& data, std::size_t& size) {
   if (size == 0) return "";
@@ -80,11 +76,6 @@ std::string take(const uint8_t*& data, std::size_t& size) {
   data += n;
   size -= n;
   return s;
-}
-
-void assign(BoundedString& dest, const std::string& s) {
-  quimbelo::assign_text(dest, quimbelo::TextView(reinterpret_cast<const uint8_t*>(s.data()),
-                                                 static_cast<int>(s.size())));
 }
 
 }  // namespace
@@ -99,21 +90,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   std::string line = cut(std::string(reinterpret_cast<const char*>(data), size));
 
   quimbelo::testing::MemoryEnv env;
-  // Zeroed as at the start of a run; too large for the fuzzer's stack frames.
-  auto state = std::make_unique<quimbelo::ProgramState>();
-  state->env = &env;
-  assign(state->output_path, "OUT");
-  assign(state->title, title);
-  assign(state->settings.color_code, color_code);
-  state->settings.return_marker = return_marker;
-  assign(state->entry_line, line);
-
-  if (!quimbelo::write_screen_file(*state)) fail("the screen file was not written");
+  // Zeroed as at the start of a run.
+  quimbelo::TextFile file{};
+  quimbelo::EntryLayout layout{};
+  quimbelo::RunStop stop{};
+  const quimbelo::ScreenContent content{view_of(title), return_marker, view_of(line),
+                                        view_of(color_code)};
+  if (!quimbelo::write_screen_file(file, env, "OUT", content, layout, stop)) {
+    fail("the screen file was not written");
+  }
 
   std::string positioned[kEntryTextCount];
   std::string columns[kEntryTextCount];
   expected_texts(line, color_code, positioned, columns);
-  const quimbelo::EntryLayout& layout = state->layout;
   for (int k = 0; k < kEntryTextCount; ++k) {
     if (layout.column_texts[k].length > 2) fail("a column text is longer than 2 bytes");
     if (layout.half_lengths[k] < 0 || layout.half_lengths[k] > 127)

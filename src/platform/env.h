@@ -2,7 +2,7 @@
 // Everything the program asks of the operating system goes through this one interface, so a
 // test can put a wrapper in between that fails any call it chooses.
 //
-// Every call that can fail gives an error number (text/error_numbers.h), 0 on success.
+// Every call that can fail gives an error number (platform/error_numbers.h), 0 on success.
 
 #include <cstddef>
 #include <cstdint>

@@ -11,7 +11,7 @@
 #include <ctime>
 
 #include "platform/errno_mapping.h"
-#include "text/error_numbers.h"
+#include "platform/error_numbers.h"
 
 extern char** environ;
 

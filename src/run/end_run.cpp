@@ -1,6 +1,6 @@
 #include "run/end_run.h"
 
-#include "text/error_numbers.h"
+#include "platform/error_numbers.h"
 #include "text/statements.h"
 
 namespace quimbelo {

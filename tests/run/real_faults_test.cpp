@@ -11,7 +11,8 @@
 #include <set>
 #include <string>
 
-#include "run/check_locations.h"
+#include "input/check_locations.h"
+#include "screen/check_locations.h"
 #include "support/expected_output.h"
 #include "support/program_runner.h"
 #include "support/temp_dir.h"

@@ -7,19 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/error_numbers.h"
 #include "platform/linux_env.h"
-#include "run/program_state.h"
 #include "screen/screen_bytes.h"
 #include "screen/write_screen_file.h"
 #include "support/temp_dir.h"
-#include "text/error_numbers.h"
+#include "support/text_conversions.h"
 
 namespace quimbelo::testing {
 namespace {
-
-TextView view_of(const std::string& s) {
-  return TextView(reinterpret_cast<const uint8_t*>(s.data()), static_cast<int>(s.size()));
-}
 
 // The records of a file, each without its CR LF; the file must end with one.
 std::vector<std::string> records_of(const std::string& file) {
@@ -46,25 +42,25 @@ struct Inputs {
 
 class ScreenFileTest : public ::testing::Test {
  protected:
-  ScreenFileTest() { state_.env = &env_; }
-
   // Runs the writer into BILD.ANS of the test's directory and gives what the file holds.
   std::string write(const Inputs& in) {
-    state_ = ProgramState{};  // every run starts from zero values
-    state_.env = &env_;
-    assign_text(state_.output_path, view_of(dir_.file("BILD.ANS")));
-    assign_text(state_.title, view_of(in.title));
-    assign_text(state_.settings.color_code, view_of(in.color_code));
-    state_.settings.return_marker = in.return_marker;
-    assign_text(state_.entry_line, view_of(in.entry_line));
-    EXPECT_TRUE(write_screen_file(state_));
-    EXPECT_EQ(state_.stop.error, 0);
+    layout_ = EntryLayout{};  // every run starts from zero values
+    const ScreenContent content{view_of(in.title), in.return_marker, view_of(in.entry_line),
+                                view_of(in.color_code)};
+    EXPECT_TRUE(write_at(dir_.file("BILD.ANS"), content));
+    EXPECT_EQ(stop_.error, 0);
     return dir_.read("BILD.ANS");
+  }
+
+  bool write_at(const std::string& path, const ScreenContent& content) {
+    TextFile file{};
+    return write_screen_file(file, env_, view_of(path), content, layout_, stop_);
   }
 
   TempDir dir_;
   LinuxEnv env_{};
-  ProgramState state_{};
+  EntryLayout layout_{};
+  RunStop stop_{};
 };
 
 const std::array<std::string, 6> kRegularTexts = {
@@ -196,10 +192,9 @@ TEST_F(ScreenFileTest, ExistingFileIsReplaced) {
 }
 
 TEST_F(ScreenFileTest, MissingDirectoryStopsAtTheCreate) {
-  assign_text(state_.output_path, view_of(dir_.file("fehlt/BILD.ANS")));
-  EXPECT_FALSE(write_screen_file(state_));
-  EXPECT_EQ(state_.stop.error, kErrorPathNotFound);
-  EXPECT_EQ(state_.stop.location, 0x0501);
+  EXPECT_FALSE(write_at(dir_.file("fehlt/BILD.ANS"), ScreenContent{}));
+  EXPECT_EQ(stop_.error, kErrorPathNotFound);
+  EXPECT_EQ(stop_.location, 0x0501);
   EXPECT_FALSE(dir_.exists("fehlt"));
 }
 

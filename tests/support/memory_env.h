@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/env.h"
-#include "text/error_numbers.h"
+#include "platform/error_numbers.h"
 
 namespace quimbelo::testing {
 
