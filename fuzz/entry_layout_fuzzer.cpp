@@ -59,7 +59,7 @@ void expected_texts(const std::string& line, const std::string& color_code,
                                         : "";
   for (int k = 0; k < kEntryTextCount; ++k) {
     int column = 39 - static_cast<int>(texts[k].size()) / 2;
-    columns[k] = std::to_string(column).substr(0, 2);
+    columns[k] = std::to_string(column < 0 ? 1 : column);
     positioned[k] = cut("\x1b[" + std::to_string(7 + k) + ";" + columns[k] + "H\x1b[" + sgr +
                         ";47m" + texts[k]);
   }

@@ -171,9 +171,9 @@ TEST_F(ScreenFileTest, TextRecordsAreCutAt255Bytes) {
        positioned(10, "6", "", a67) + positioned(11, "6", "", b67) + positioned(12, "6", "", c67) +
            trailer()},
       {"a text 1 of 254 bytes fills record 17 alone", q254, "",
-       esc("[7;-8H") + esc("[;47m") + std::string(242, 'q'),
+       esc("[7;1H") + esc("[;47m") + std::string(243, 'q'),
        positioned(10, "39", "", "") + positioned(11, "39", "", "") +
-           positioned(12, "-1", "", std::string(80, 'q')) + trailer()},
+           positioned(12, "1", "", std::string(80, 'q')) + trailer()},
   };
   for (const RecordCutCase& c : cases) {
     SCOPED_TRACE(c.name);
