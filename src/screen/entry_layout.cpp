@@ -56,9 +56,11 @@ void layout_entry(TextView entry_line, TextView color_code, EntryLayout& layout)
   }
   choose_color(color_code, layout.color_sgr);
   for (int k = 0; k < kEntryTextCount; ++k) {
+    BoundedString prefix =
+        concat_text({kRowPrefixes[k], layout.column_texts[k], "H\x1b[", layout.color_sgr, ";47m"});
+    layout.prefix_lengths[k] = prefix.length;
     BoundedString& text = layout.entry_texts[k];
-    text = concat_text(
-        {kRowPrefixes[k], layout.column_texts[k], "H\x1b[", layout.color_sgr, ";47m", text});
+    text = concat_text({prefix, text});
   }
 }
 

@@ -4,6 +4,7 @@
 #include "run/check_locations.h"
 #include "screen/entry_layout.h"
 #include "screen/screen_frame.h"
+#include "screen/text_record.h"
 #include "text/statements.h"
 
 namespace quimbelo {
@@ -31,9 +32,8 @@ bool write_screen_file(ProgramState& state) {
   }
   EntryLayout& layout = state.layout;
   layout_entry(state.entry_line, state.settings.color_code, layout);
-  const BoundedString* t = layout.entry_texts;
-  if (!write_record(state, concat_text({t[0], t[1], t[2]}), 17)) return false;
-  if (!write_record(state, concat_text({t[3], t[4], t[5], "\x1b[17;1H\x1b[0;0m\x01"}), 18)) {
+  if (!write_record(state, text_record(layout, 0, ""), 17)) return false;
+  if (!write_record(state, text_record(layout, 3, "\x1b[17;1H\x1b[0;0m\x01"), 18)) {
     return false;
   }
   return check_io(state, close_file(file), kCheckScreenClose);

@@ -140,19 +140,33 @@ TEST(LayoutEntry, CutsAndPositionsEachText) {
                 first_255(positioned(7 + k, want.column, "", want.text)));
       EXPECT_EQ(text_of(layout.column_texts[k]), want.column);
       EXPECT_EQ(layout.half_lengths[k], static_cast<int16_t>(want.text.size() / 2));
+      EXPECT_EQ(layout.prefix_lengths[k], positioned(7 + k, want.column, "", "").size());
     }
     EXPECT_EQ(text_of(layout.color_sgr), "");
   }
 }
 
-TEST(LayoutEntry, LongestTextOneIsCutAt255Bytes) {
-  EntryLayout layout{};
-  std::array<std::string, 6> texts = layout_of(kFull254, "", layout);
-  EXPECT_EQ(layout.half_lengths[0], 127);
-  EXPECT_EQ(text_of(layout.column_texts[0]), "1");
-  // Prefix ESC "[7;1H" ESC "[;47m" is 12 bytes, so 243 of the 254 bytes remain.
-  EXPECT_EQ(texts[0], esc("[7;1H") + esc("[;47m") + std::string(243, 'q'));
-  EXPECT_EQ(texts[0].size(), 255u);
+TEST(LayoutEntry, LongestTextOneLosesItsEndButNeverItsPrefix) {
+  struct Case {
+    std::string color_code;
+    std::string prefix;
+  };
+  const Case cases[] = {
+      {"", esc("[7;1H") + esc("[;47m")},
+      {"4", esc("[7;1H") + esc("[1;37;47m")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("colour code \"" + c.color_code + "\"");
+    EntryLayout layout{};
+    std::array<std::string, 6> texts = layout_of(kFull254, c.color_code, layout);
+    EXPECT_EQ(layout.half_lengths[0], 127);
+    EXPECT_EQ(text_of(layout.column_texts[0]), "1");
+    EXPECT_EQ(layout.prefix_lengths[0], c.prefix.size());
+    // The 255-byte cut takes the text's last bytes: 243 of the 254 remain after 12 bytes of
+    // prefix, 239 after 16.
+    EXPECT_EQ(texts[0], c.prefix + std::string(255 - c.prefix.size(), 'q'));
+    EXPECT_EQ(texts[0].size(), 255u);
+  }
 }
 
 struct ColorCase {
@@ -177,6 +191,8 @@ TEST(LayoutEntry, ColourCodeSelectsTheSgrOfEveryText) {
     for (int k = 0; k < 6; ++k) {
       const Placed& p = placed[static_cast<std::size_t>(k)];
       EXPECT_EQ(texts[static_cast<std::size_t>(k)], positioned(7 + k, p.column, c.sgr, p.text))
+          << "text " << k + 1;
+      EXPECT_EQ(layout.prefix_lengths[k], positioned(7 + k, p.column, c.sgr, "").size())
           << "text " << k + 1;
     }
   }
