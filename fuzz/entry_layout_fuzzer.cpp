@@ -159,12 +159,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     expected += records[r] + "\r\n";
   }
   if (frame_bytes != 1432) fail("the frame records are not 1432 bytes");
-  const std::string& file = env.files["OUT"];
+  const std::string& written = env.files["OUT"];
   const std::string file_end = trailer + "\r\n";
-  if (file.size() < file_end.size() ||
-      file.compare(file.size() - file_end.size(), file_end.size(), file_end) != 0) {
+  if (written.size() < file_end.size() ||
+      written.compare(written.size() - file_end.size(), file_end.size(), file_end) != 0) {
     fail("the screen file does not end with the whole trailer");
   }
-  if (file != expected) fail("the screen file differs from its records");
+  if (written != expected) fail("the screen file differs from its records");
   return 0;
 }
