@@ -2,6 +2,7 @@
 
 #include "screen/entry_layout.h"
 #include "screen/screen_frame.h"
+#include "screen/text_record.h"
 
 namespace quimbelo {
 
@@ -24,9 +25,8 @@ void build_screen_records(const ScreenContent& content, EntryLayout& layout,
     add(records, 16, concat_text({"\x1b[15;62H\x1b[30;47m\xddRETURN\xde"}));
   }
   layout_entry(content.entry_line, content.color_code, layout);
-  const BoundedString* t = layout.entry_texts;
-  add(records, 17, concat_text({t[0], t[1], t[2]}));
-  add(records, 18, concat_text({t[3], t[4], t[5], "\x1b[17;1H\x1b[0;0m\x01"}));
+  add(records, 17, text_record(layout, 0, ""));
+  add(records, 18, text_record(layout, 3, "\x1b[17;1H\x1b[0;0m\x01"));
 }
 
 }  // namespace quimbelo

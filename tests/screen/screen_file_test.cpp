@@ -1,5 +1,5 @@
 // The screen file byte for byte, written through the real file calls: the fixed frame, the
-// title, the RETURN marker and the two text records with their cuts at 255 bytes.
+// title, the RETURN marker and the two text records at their limit of 255 bytes.
 
 #include <gtest/gtest.h>
 
@@ -150,26 +150,26 @@ struct RecordCutCase {
   std::string record_18;
 };
 
-TEST_F(ScreenFileTest, TextRecordsAreCutAt255Bytes) {
+TEST_F(ScreenFileTest, TextRecordsKeepTheirSequencesWhole) {
   const std::string a64(64, 'a'), b64(64, 'b'), c64(64, 'c');
   const std::string a67(67, 'a'), b67(67, 'b'), c67(67, 'c');
   const std::string q254 = std::string(254, 'q') + "$";
   const RecordCutCase cases[] = {
-      {"three coloured texts of 64 bytes lose the trailer's end",
+      {"three coloured texts of 64 bytes keep the whole trailer",
        "$2$3$4" + a64 + "$5" + b64 + "$6" + c64, "1",
        positioned(7, "39", "0;31", "") + positioned(8, "39", "0;31", "") +
            positioned(9, "39", "0;31", ""),
        positioned(10, "7", "0;31", a64) + positioned(11, "7", "0;31", b64) +
-           positioned(12, "7", "0;31", c64) + esc("[17;1H") + esc("[0;0")},
+           positioned(12, "7", "0;31", c64.substr(0, 62)) + trailer()},
       {"three plain texts of 67 bytes keep the whole trailer",
        "$2$3$4" + a67 + "$5" + b67 + "$6" + c67, "",
        positioned(7, "39", "", "") + positioned(8, "39", "", "") + positioned(9, "39", "", ""),
        positioned(10, "6", "", a67) + positioned(11, "6", "", b67) + positioned(12, "6", "", c67) +
            trailer()},
       {"a text 1 of 254 bytes fills record 17 alone", q254, "",
-       esc("[7;-8H") + esc("[;47m") + std::string(242, 'q'),
+       esc("[7;1H") + esc("[;47m") + std::string(243, 'q'),
        positioned(10, "39", "", "") + positioned(11, "39", "", "") +
-           positioned(12, "-1", "", std::string(80, 'q')) + trailer()},
+           positioned(12, "1", "", std::string(80, 'q')) + trailer()},
   };
   for (const RecordCutCase& c : cases) {
     SCOPED_TRACE(c.name);
