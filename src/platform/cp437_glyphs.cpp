@@ -46,12 +46,7 @@ uint16_t cp437_glyph(uint8_t byte) {
   return kGlyphs[byte];
 }
 
-int console_utf8(uint8_t byte, uint8_t (&out)[kUtf8GlyphMaximum]) {
-  // Only these four act on the screen; every other byte, ESC included, is shown.
-  if (byte == 0x07 || byte == 0x08 || byte == 0x0A || byte == 0x0D) {
-    out[0] = byte;
-    return 1;
-  }
+int glyph_utf8(uint8_t byte, uint8_t (&out)[kUtf8GlyphMaximum]) {
   uint16_t code = kGlyphs[byte];
   if (code < 0x80) {
     out[0] = static_cast<uint8_t>(code);
@@ -66,6 +61,15 @@ int console_utf8(uint8_t byte, uint8_t (&out)[kUtf8GlyphMaximum]) {
   out[1] = static_cast<uint8_t>(0x80 | (code >> 6 & 0x3F));
   out[2] = static_cast<uint8_t>(0x80 | (code & 0x3F));
   return 3;
+}
+
+int console_utf8(uint8_t byte, uint8_t (&out)[kUtf8GlyphMaximum]) {
+  // Only these four act on the screen; every other byte, ESC included, is shown.
+  if (byte == 0x07 || byte == 0x08 || byte == 0x0A || byte == 0x0D) {
+    out[0] = byte;
+    return 1;
+  }
+  return glyph_utf8(byte, out);
 }
 
 }  // namespace quimbelo

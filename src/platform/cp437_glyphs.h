@@ -10,6 +10,9 @@ inline constexpr int kUtf8GlyphMaximum = 3;
 
 uint16_t cp437_glyph(uint8_t byte);
 
+// The UTF-8 bytes of byte's glyph, whatever the byte; gives their count.
+int glyph_utf8(uint8_t byte, uint8_t (&out)[kUtf8GlyphMaximum]);
+
 // The UTF-8 bytes the console sends for byte; gives their count.
 int console_utf8(uint8_t byte, uint8_t (&out)[kUtf8GlyphMaximum]);
 

@@ -62,6 +62,23 @@ TEST(Cp437Glyphs, BellBackspaceCarriageReturnAndLineFeedStayControls) {
   }
 }
 
+TEST(Cp437Glyphs, GlyphUtf8ShowsTheControlsTooAndOtherwiseAsTheConsole) {
+  auto glyph = [](uint8_t byte) {
+    uint8_t out[kUtf8GlyphMaximum] = {};
+    int n = glyph_utf8(byte, out);
+    return std::string(reinterpret_cast<const char*>(out), static_cast<std::size_t>(n));
+  };
+  EXPECT_EQ(glyph(0x07), "\u2022");
+  EXPECT_EQ(glyph(0x08), "\u25D8");
+  EXPECT_EQ(glyph(0x0A), "\u25D9");
+  EXPECT_EQ(glyph(0x0D), "\u266A");
+  for (int byte = 0; byte < 256; ++byte) {
+    bool control_kept = byte == 0x07 || byte == 0x08 || byte == 0x0A || byte == 0x0D;
+    if (control_kept) continue;
+    EXPECT_EQ(glyph(static_cast<uint8_t>(byte)), shown(static_cast<uint8_t>(byte))) << byte;
+  }
+}
+
 TEST(Cp437Glyphs, EveryByteIsOneValidCharacterThatCannotDriveTheTerminal) {
   for (int byte = 0; byte < 256; ++byte) {
     SCOPED_TRACE(byte);

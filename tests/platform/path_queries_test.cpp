@@ -1,0 +1,123 @@
+// Questions about paths that the checker asks without creating anything: whether a file could
+// be created or replaced, and why not; directories and sizes.
+
+#include "platform/path_queries.h"
+
+#include <fcntl.h>
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+#include "platform/error_numbers.h"
+#include "support/program_runner.h"
+#include "support/temp_dir.h"
+
+namespace quimbelo {
+namespace {
+
+struct Creation {
+  int error;
+  int system_error;
+};
+
+Creation creation_of(const std::string& name) {
+  Creation c{};
+  c.error = creation_error(name.c_str(), &c.system_error);
+  return c;
+}
+
+// creation_error as an ordinary user, in a child that hands both numbers back through a pipe.
+Creation creation_as_unprivileged(const std::string& name) {
+  int pipe_ends[2];
+  if (pipe(pipe_ends) != 0) return Creation{-1, -1};
+  uid_t uid = testing::unprivileged_uid();
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (testing::running_as_root() &&
+        (setgroups(0, nullptr) != 0 || setgid(uid) != 0 || setuid(uid) != 0)) {
+      _exit(1);
+    }
+    Creation c = creation_of(name);
+    _exit(write(pipe_ends[1], &c, sizeof c) == sizeof c ? 0 : 1);
+  }
+  close(pipe_ends[1]);
+  Creation c{-1, -1};
+  bool got = read(pipe_ends[0], &c, sizeof c) == sizeof c;
+  close(pipe_ends[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return got ? c : Creation{-1, -1};
+}
+
+TEST(CreationError, NothingInTheWayGivesZeroAndCreatesNothing) {
+  testing::TempDir dir;
+  dir.write("old", "x");
+  EXPECT_EQ(creation_of(dir.file("new")).error, kOk);
+  EXPECT_EQ(creation_of(dir.file("old")).error, kOk);
+  EXPECT_FALSE(dir.exists("new"));
+  EXPECT_EQ(dir.read("old"), "x");
+}
+
+TEST(CreationError, GivesTheNumberThatCreatingTheFileWould) {
+  testing::TempDir dir;
+  dir.write("file", "x");
+  ASSERT_EQ(mkdir(dir.file("sub").c_str(), 0755), 0);
+  struct Case {
+    std::string name;
+    int error;
+    int system_error;
+  };
+  const Case cases[] = {
+      {dir.file("missing/BILD.ANS"), kErrorPathNotFound, ENOENT},
+      {dir.file("file/BILD.ANS"), kErrorPathNotFound, ENOTDIR},
+      {dir.file("sub"), kErrorAccessDenied, EISDIR},
+      {dir.file(std::string(300, 'n')), kErrorPathNotFound, ENAMETOOLONG},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Creation got = creation_of(c.name);
+    EXPECT_EQ(got.error, c.error);
+    EXPECT_EQ(got.system_error, c.system_error);
+  }
+}
+
+TEST(CreationError, AUserWhoMayNotWriteThereGetsAccessDenied) {
+  testing::TempDir dir;
+  ASSERT_EQ(mkdir(dir.file("closed").c_str(), 0755), 0);
+  dir.write("closed/old", "x");
+  ASSERT_EQ(chmod(dir.file("closed/old").c_str(), 0444), 0);
+  if (!testing::running_as_root()) {
+    ASSERT_EQ(chmod(dir.file("closed").c_str(), 0555), 0);
+  }
+  dir.open_to_everyone();
+  for (const char* name : {"closed/new", "closed/old"}) {
+    SCOPED_TRACE(name);
+    Creation got = creation_as_unprivileged(dir.file(name));
+    EXPECT_EQ(got.error, kErrorAccessDenied);
+    EXPECT_EQ(got.system_error, EACCES);
+  }
+}
+
+TEST(PathQueries, DirectoriesSizesAndChangingDirectory) {
+  testing::TempDir dir;
+  dir.write("five", "12345");
+  EXPECT_TRUE(is_directory(dir.path().c_str()));
+  EXPECT_FALSE(is_directory(dir.file("five").c_str()));
+  EXPECT_FALSE(is_directory(dir.file("missing").c_str()));
+  int fd = open(dir.file("five").c_str(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  int64_t size = -1;
+  EXPECT_EQ(file_size(fd, &size), kOk);
+  EXPECT_EQ(size, 5);
+  close(fd);
+  EXPECT_EQ(change_directory(dir.file("missing").c_str()), ENOENT);
+  EXPECT_EQ(change_directory(dir.file("five").c_str()), ENOTDIR);
+}
+
+}  // namespace
+}  // namespace quimbelo
