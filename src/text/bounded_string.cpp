@@ -13,8 +13,10 @@ void store_text(uint8_t* dest_bytes, uint8_t& dest_length, int maximum, TextView
   dest_length = static_cast<uint8_t>(n);
 }
 
+// The results are built without zeroing their 255 bytes first: only the bytes up to the length
+// are ever read, and the check lays out every line of a long list.
 BoundedString concat_text(std::initializer_list<TextView> parts) {
-  BoundedString result{};
+  BoundedString result;
   int length = 0;
   for (TextView part : parts) {
     int room = kTextMaximum - length;
@@ -27,22 +29,23 @@ BoundedString concat_text(std::initializer_list<TextView> parts) {
 }
 
 BoundedString copy_sub(TextView s, int16_t start, int16_t count) {
-  BoundedString result{};
-  int first = start < 1 ? 1 : start;
-  if (first > s.length || count <= 0) return result;
-  int available = s.length - first + 1;
-  int n = count < available ? count : available;
-  std::memcpy(result.bytes, s.bytes + first - 1, static_cast<std::size_t>(n));
-  result.length = static_cast<uint8_t>(n);
+  BoundedString result;
+  result.length = 0;
+  assign_text(result, view_sub(s, start, count));
   return result;
 }
 
 int find_sub(TextView needle, TextView s) {
   if (needle.length == 0 || needle.length > s.length) return 0;
-  for (int p = 0; p + needle.length <= s.length; ++p) {
-    if (std::memcmp(s.bytes + p, needle.bytes, static_cast<std::size_t>(needle.length)) == 0) {
-      return p + 1;
-    }
+  // memchr finds the candidates: the check looks for markers in every line of a long list.
+  const uint8_t* last = s.bytes + (s.length - needle.length);
+  for (const uint8_t* p = s.bytes; p <= last; ++p) {
+    p = static_cast<const uint8_t*>(
+        std::memchr(p, needle.bytes[0], static_cast<std::size_t>(last - p + 1)));
+    if (p == nullptr) return 0;
+    int n = 1;
+    while (n < needle.length && p[n] == needle.bytes[n]) ++n;
+    if (n == needle.length) return static_cast<int>(p - s.bytes) + 1;
   }
   return 0;
 }

@@ -49,6 +49,13 @@ BoundedString concat_text(std::initializer_list<TextView> parts);
 
 // At most count bytes of s from the 1-based position start; out-of-range values are clamped.
 BoundedString copy_sub(TextView s, int16_t start, int16_t count);
+// The same bytes as copy_sub, as a view into s.
+inline TextView view_sub(TextView s, int16_t start, int16_t count) {
+  int first = start < 1 ? 1 : start;
+  if (first > s.length || count <= 0) return TextView(s.bytes, 0);
+  int available = s.length - first + 1;
+  return TextView(s.bytes + first - 1, count < available ? count : available);
+}
 
 // The 1-based position of the leftmost needle in s, 0 when there is none or needle is empty.
 int find_sub(TextView needle, TextView s);

@@ -12,6 +12,7 @@ void reset_buffer(TextFile& file) {
   file.buffer_used = 0;
   file.buffer_position = 0;
   file.data_ended = false;
+  file.block_offset = 0;
 }
 
 enum class OpenMode { reading, writing, replacing };
@@ -83,6 +84,7 @@ int pass_on_buffer(TextFile& file) {
 
 int fetch_if_used_up(TextFile& file) {
   if (file.buffer_position < file.buffer_used || file.data_ended) return kOk;
+  file.block_offset += file.buffer_used;
   file.buffer_used = 0;
   file.buffer_position = 0;
   std::size_t got = 0;

@@ -30,6 +30,8 @@ struct TextFile {
   int buffer_used;      // reading: bytes fetched; writing: bytes waiting
   int buffer_position;  // reading: the next unread byte
   bool data_ended;      // reading: a fetch gave no bytes
+  // Reading: the offset in the file of the buffer's first byte.
+  int64_t block_offset;
 };
 
 // Names the file: the bytes of name before its first NUL, at most 79 of them.
@@ -52,6 +54,9 @@ int read_integer(TextFile& file, int32_t* value);
 int write_text(TextFile& file, TextView s, int16_t width);
 int write_integer(TextFile& file, int32_t value, int16_t width);
 int end_line(TextFile& file);
+
+// Reading: the offset in the file of the next byte that a read takes.
+int64_t read_offset(const TextFile& file);
 
 // Shared by the reading and writing operations.
 int pass_on_buffer(TextFile& file);

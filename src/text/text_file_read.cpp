@@ -32,6 +32,10 @@ int plain_run(const uint8_t* start, int span) {
 
 }  // namespace
 
+int64_t read_offset(const TextFile& file) {
+  return file.block_offset + file.buffer_position;
+}
+
 int at_end(TextFile& file, bool* result) {
   bool available = false;
   uint8_t byte = 0;

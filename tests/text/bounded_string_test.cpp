@@ -158,6 +158,11 @@ TEST(CopySub, ClampsStartAndCount) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.s << " from " << c.start << " for " << c.count);
     EXPECT_EQ(text_of(copy_sub(view_of(c.s), c.start, c.count)), c.expected);
+    // The view holds the same bytes, inside s.
+    TextView view = view_sub(view_of(c.s), c.start, c.count);
+    EXPECT_EQ(text_of(view), c.expected);
+    EXPECT_GE(view.bytes, reinterpret_cast<const uint8_t*>(c.s.data()));
+    EXPECT_LE(view.bytes + view.length, reinterpret_cast<const uint8_t*>(c.s.data()) + c.s.size());
   }
 }
 

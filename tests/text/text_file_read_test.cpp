@@ -126,6 +126,27 @@ TEST_F(TextFileRead, LineEndsAndCtrlZAtTheBlockBoundary) {
   }
 }
 
+TEST_F(TextFileRead, ReadOffsetIsWhereTheNextReadStarts) {
+  // Lines across the 128-byte blocks, a cut line, a CR alone, and a Ctrl-Z that ends the data.
+  const std::string a127(127, 'a');
+  const std::string bytes = a127 + "\r\n" + std::string(300, 'b') + "\r\nc\rd\r\n\x1A" + "e";
+  open(bytes);
+  EXPECT_EQ(read_offset(file_), 0);
+  const int64_t expected[] = {129, 431, 433, 436};
+  for (int64_t offset : expected) {
+    line();
+    EXPECT_EQ(read_offset(file_), offset);
+  }
+  EXPECT_TRUE(ended());
+  EXPECT_EQ(read_offset(file_), 436);  // the Ctrl-Z stays unread
+  EXPECT_EQ(close_file(file_), kOk);
+  open(a127 + "\r");
+  line();
+  EXPECT_TRUE(ended());
+  EXPECT_EQ(read_offset(file_), 128);  // after the physical end
+  EXPECT_EQ(close_file(file_), kOk);
+}
+
 TEST_F(TextFileRead, ALineKeepsAtMost255Bytes) {
   std::string long_line;
   for (int i = 0; i < 400; ++i) long_line.push_back(static_cast<char>('A' + i % 26));
