@@ -1,5 +1,7 @@
 #include "screen/entry_layout.h"
 
+#include <cstring>
+
 namespace quimbelo {
 
 namespace {
@@ -8,23 +10,13 @@ constexpr int16_t kWindow = 80;
 constexpr int kCenterColumn = 39;
 
 // The at most 80 bytes that begin two bytes after position p.
-BoundedString window_after(TextView line, int p) {
-  return copy_sub(line, static_cast<int16_t>(p + 2), kWindow);
+TextView window_after(TextView line, int p) {
+  return view_sub(line, static_cast<int16_t>(p + 2), kWindow);
 }
 
 // The bytes of text before its first "$"; empty when it holds none.
-BoundedString before_dollar(TextView text) {
-  return copy_sub(text, 1, static_cast<int16_t>(find_sub("$", text) - 1));
-}
-
-void cut_texts(TextView line, BoundedString (&texts)[kEntryTextCount]) {
-  static const TextView kMarkers[] = {"$2", "$3", "$4", "$5", "$6"};
-  assign_text(texts[0], before_dollar(line));
-  for (int k = 2; k <= 5; ++k) {
-    BoundedString window = window_after(line, find_sub(kMarkers[k - 2], line));
-    assign_text(texts[k - 1], before_dollar(window));
-  }
-  assign_text(texts[5], window_after(line, find_sub(kMarkers[4], line)));
+TextView before_dollar(TextView text) {
+  return view_sub(text, 1, static_cast<int16_t>(find_sub("$", text) - 1));
 }
 
 // The column that centres a text on column 39. A text too long for that starts in column 1:
@@ -44,10 +36,35 @@ void choose_color(TextView color_code, BoundedString& color_sgr) {
 
 }  // namespace
 
+MarkerPositions find_markers(TextView line) {
+  // One pass over the "$" of the line gives what find_sub would give for "$" and each marker.
+  MarkerPositions found{};
+  const uint8_t* end = line.bytes + line.length;
+  for (const uint8_t* p = line.bytes; p < end; ++p) {
+    p = static_cast<const uint8_t*>(std::memchr(p, '$', static_cast<std::size_t>(end - p)));
+    if (p == nullptr) break;
+    int position = static_cast<int>(p - line.bytes) + 1;
+    if (found.dollar_count++ == 0) found.first_dollar = position;
+    int k = p + 1 < end ? p[1] - '0' : 0;
+    if (k >= 2 && k <= kEntryTextCount && found.marker[k] == 0) found.marker[k] = position;
+  }
+  return found;
+}
+
+MarkerPositions cut_entry_line(TextView line, BoundedString (&texts)[kEntryTextCount]) {
+  const MarkerPositions found = find_markers(line);
+  assign_text(texts[0], view_sub(line, 1, static_cast<int16_t>(found.first_dollar - 1)));
+  for (int k = 2; k <= 5; ++k) {
+    assign_text(texts[k - 1], before_dollar(window_after(line, found.marker[k])));
+  }
+  assign_text(texts[5], window_after(line, found.marker[6]));
+  return found;
+}
+
 void layout_entry(TextView entry_line, TextView color_code, EntryLayout& layout) {
   static const TextView kRowPrefixes[] = {"\x1b[7;",  "\x1b[8;",  "\x1b[9;",
                                           "\x1b[10;", "\x1b[11;", "\x1b[12;"};
-  cut_texts(entry_line, layout.entry_texts);
+  cut_entry_line(entry_line, layout.entry_texts);
   for (int k = 0; k < kEntryTextCount; ++k) {
     layout.half_lengths[k] = static_cast<int16_t>(layout.entry_texts[k].length / 2);
   }

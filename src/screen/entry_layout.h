@@ -6,6 +6,19 @@
 
 namespace quimbelo {
 
+// Where entry_line is cut: the 1-based positions of its first "$" and of the first "$2" to
+// "$6" (marker[2] to marker[6]), 0 for one that does not occur; and how many "$" it holds.
+struct MarkerPositions {
+  int first_dollar;
+  int marker[kEntryTextCount + 1];
+  int dollar_count;
+};
+MarkerPositions find_markers(TextView entry_line);
+
+// The six texts of entry_line as cut at its markers, before they are positioned; gives the
+// positions it cut at.
+MarkerPositions cut_entry_line(TextView entry_line, BoundedString (&texts)[kEntryTextCount]);
+
 // Fills layout from entry_line and color_code; cannot fail. layout starts zeroed, so an
 // unknown color_code leaves color_sgr empty.
 void layout_entry(TextView entry_line, TextView color_code, EntryLayout& layout);

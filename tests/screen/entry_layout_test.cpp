@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -144,6 +145,35 @@ TEST(LayoutEntry, CutsAndPositionsEachText) {
     }
     EXPECT_EQ(text_of(layout.color_sgr), "");
   }
+}
+
+TEST(CutEntryLine, GivesTheTextsAsCutAndWhereItCut) {
+  for (const LayoutCase& c : kCases) {
+    SCOPED_TRACE(c.name);
+    BoundedString texts[kEntryTextCount];
+    MarkerPositions found = cut_entry_line(view_of(c.line), texts);
+    for (int k = 0; k < 6; ++k) {
+      EXPECT_EQ(text_of(texts[k]), c.texts[static_cast<std::size_t>(k)].text) << "text " << k + 1;
+    }
+    // The positions are those that find_sub gives, and every "$" is counted.
+    EXPECT_EQ(found.first_dollar, find_sub("$", view_of(c.line)));
+    for (int k = 2; k <= 6; ++k) {
+      const std::string marker = "$" + std::to_string(k);
+      EXPECT_EQ(found.marker[k], find_sub(view_of(marker), view_of(c.line))) << marker;
+    }
+    EXPECT_EQ(found.dollar_count, static_cast<int>(std::count(c.line.begin(), c.line.end(), '$')));
+  }
+}
+
+TEST(FindMarkers, ADollarBeforeAMarkerAndAMarkerAtTheEnd) {
+  MarkerPositions found = find_markers(view_of(std::string("$$2a$6b$2$")));
+  EXPECT_EQ(found.first_dollar, 1);
+  EXPECT_EQ(found.marker[2], 2);
+  EXPECT_EQ(found.marker[3], 0);
+  EXPECT_EQ(found.marker[6], 5);
+  EXPECT_EQ(found.dollar_count, 5);
+  EXPECT_EQ(find_markers(view_of(std::string("a$"))).first_dollar, 2);
+  EXPECT_EQ(find_markers(view_of(std::string(""))).dollar_count, 0);
 }
 
 TEST(LayoutEntry, LongestTextOneLosesItsEndButNeverItsPrefix) {
