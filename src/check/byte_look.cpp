@@ -1,0 +1,121 @@
+#include "check/byte_look.h"
+
+namespace quimbelo {
+
+namespace {
+
+constexpr uint8_t kEscape = 0x1B;
+constexpr uint8_t kLineFeed = 0x0A;
+
+bool is_continuation(uint8_t b) {
+  return b >= 0x80 && b <= 0xBF;
+}
+
+bool is_ascii_letter(uint8_t b) {
+  return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z');
+}
+
+// A Latin-1 letter. 0xE1 (á) is left out: in code page 437 it is ß, the usual one of the two.
+bool is_latin1_letter(uint8_t b) {
+  return b >= 0xC0 && b != 0xD7 && b != 0xF7 && b != 0xE1;
+}
+
+bool ends_word(uint8_t b) {
+  return b <= 0x20 || b == '$';
+}
+
+void find_word(TextView text, int position, ForeignBytes& found) {
+  int start = position;
+  while (start > 0 && !ends_word(text.bytes[start - 1])) --start;
+  int end = position;
+  while (end < text.length && !ends_word(text.bytes[end])) ++end;
+  found.word_start = start;
+  found.word_length = end - start;
+}
+
+bool is_plain_byte(uint8_t b) {
+  return (b >= 0x20 && b < 0x7F) || b == kEscape;
+}
+
+bool is_control(uint8_t b) {
+  return b < 0x20 || b == 0x7F;
+}
+
+}  // namespace
+
+bool is_plain(TextView text) {
+  // The lowest and highest byte first, in a loop that the compiler turns into vector code; only
+  // a text that holds a control byte needs the byte by byte look for ESC.
+  uint8_t lowest = 0xFF;
+  uint8_t highest = 0;
+  for (int i = 0; i < text.length; ++i) {
+    uint8_t b = text.bytes[i];
+    lowest = b < lowest ? b : lowest;
+    highest = b > highest ? b : highest;
+  }
+  if (highest >= 0x7F) return false;
+  if (lowest >= 0x20) return true;
+  for (int i = 0; i < text.length; ++i) {
+    if (!is_plain_byte(text.bytes[i])) return false;
+  }
+  return true;
+}
+
+int utf8_sequence_length(TextView text, int i) {
+  uint8_t lead = text.bytes[i];
+  int length = lead >= 0xC2 && lead <= 0xDF   ? 2
+               : lead >= 0xE0 && lead <= 0xEF ? 3
+               : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                              : 0;
+  if (length == 0 || i + length > text.length) return 0;
+  for (int k = 1; k < length; ++k) {
+    if (!is_continuation(text.bytes[i + k])) return 0;
+  }
+  // Overlong forms and surrogates are no UTF-8 that an editor writes.
+  uint8_t second = text.bytes[i + 1];
+  if (lead == 0xE0 && second < 0xA0) return 0;
+  if (lead == 0xED && second > 0x9F) return 0;
+  if (lead == 0xF0 && second < 0x90) return 0;
+  if (lead == 0xF4 && second > 0x8F) return 0;
+  return length;
+}
+
+bool find_foreign_bytes(TextView text, ForeignBytes& found) {
+  for (int i = 0; i < text.length; ++i) {
+    if (text.bytes[i] >= 0x80 && utf8_sequence_length(text, i) > 0) {
+      found.kind = ForeignKind::utf8;
+      found.position = i;
+      find_word(text, i, found);
+      return true;
+    }
+  }
+  for (int i = 0; i < text.length; ++i) {
+    if (!is_latin1_letter(text.bytes[i])) continue;
+    bool letter_before = i > 0 && is_ascii_letter(text.bytes[i - 1]);
+    bool letter_after = i + 1 < text.length && is_ascii_letter(text.bytes[i + 1]);
+    if (letter_before || letter_after) {
+      found.kind = ForeignKind::latin1;
+      found.position = i;
+      find_word(text, i, found);
+      return true;
+    }
+  }
+  return false;
+}
+
+int find_line_feed(TextView text) {
+  for (int i = 0; i < text.length; ++i) {
+    if (text.bytes[i] == kLineFeed) return i;
+  }
+  return -1;
+}
+
+int find_other_control(TextView text) {
+  for (int i = 0; i < text.length; ++i) {
+    uint8_t b = text.bytes[i];
+    if (is_control(b) && b != kEscape && b != kLineFeed) return i;
+  }
+  return -1;
+}
+
+}  // namespace quimbelo

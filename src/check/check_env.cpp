@@ -1,0 +1,130 @@
+#include "check/check_env.h"
+
+#include <cstring>
+
+#include "check/terminal_glyphs.h"
+#include "platform/error_numbers.h"
+
+namespace quimbelo {
+
+namespace {
+
+// Not a descriptor: the settings' write-back, which stays in memory.
+constexpr Handle kWriteBack = -3;
+
+}  // namespace
+
+uint8_t CheckEnv::byte_at(int64_t offset) const {
+  int64_t index = offset - block_start_;
+  if (index >= 0 && index < static_cast<int64_t>(block_used_)) return block_[index];
+  if (index == -2 || index == -1) return before_block_[index + 2];
+  return 0;
+}
+
+void CheckEnv::watch(const uint8_t* bytes, std::size_t count) {
+  if (count == 0) return;  // the end of the data: the last block stays for byte_at
+  uint8_t before[2] = {byte_at(fetched_ - 2), byte_at(fetched_ - 1)};
+  std::memcpy(before_block_, before, 2);
+  block_ = bytes;
+  block_start_ = fetched_;
+  block_used_ = count;
+  fetched_ += static_cast<int64_t>(count);
+}
+
+int CheckEnv::print(Handle stream, const uint8_t* bytes, std::size_t count) {
+  while (count > 0) {
+    std::size_t taken = 0;
+    int error = linux_.pass_on(stream, bytes, count, &taken);
+    if (error != kOk) return error;
+    if (taken == 0) return kErrorDiskFull;
+    bytes += taken;
+    count -= taken;
+  }
+  return kOk;
+}
+
+int CheckEnv::show(const uint8_t* bytes, std::size_t count) {
+  if (screen_output_ == ScreenOutput::code_page_bytes) return print(kStandardOutput, bytes, count);
+  uint8_t converted[256 * kUtf8GlyphMaximum];
+  std::size_t used = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    uint8_t glyph[kUtf8GlyphMaximum];
+    int n = terminal_utf8(bytes[i], glyph);
+    if (used + static_cast<std::size_t>(n) > sizeof converted) {
+      int error = print(kStandardOutput, converted, used);
+      if (error != kOk) return error;
+      used = 0;
+    }
+    std::memcpy(converted + used, glyph, static_cast<std::size_t>(n));
+    used += static_cast<std::size_t>(n);
+  }
+  return print(kStandardOutput, converted, used);
+}
+
+int CheckEnv::open_existing(const char* name, Handle* handle) {
+  int error = linux_.open_existing(name, handle);
+  if (error != kOk) return error;
+  watched_ = *handle;
+  fetched_ = 0;
+  block_start_ = 0;
+  block_ = nullptr;
+  block_used_ = 0;
+  std::memset(before_block_, 0, 2);
+  return kOk;
+}
+
+int CheckEnv::create_file(const char*, Handle*) {
+  return kErrorAccessDenied;  // the check writes no file
+}
+
+int CheckEnv::create_replacement(const char*, Handle* handle) {
+  write_back_length_ = 0;
+  *handle = kWriteBack;
+  return kOk;
+}
+
+int CheckEnv::fetch(Handle handle, uint8_t* buffer, std::size_t capacity, std::size_t* got) {
+  int error = linux_.fetch(handle, buffer, capacity, got);
+  if (error != kOk) return error;
+  if (handle == watched_) watch(buffer, *got);
+  return kOk;
+}
+
+int CheckEnv::pass_on(Handle handle, const uint8_t* bytes, std::size_t count, std::size_t* taken) {
+  *taken = 0;
+  if (handle == kWriteBack) {
+    std::size_t room = static_cast<std::size_t>(kWriteBackMaximum - write_back_length_);
+    std::size_t n = count < room ? count : room;
+    std::memcpy(write_back_ + write_back_length_, bytes, n);
+    write_back_length_ += static_cast<int>(n);
+    *taken = n;
+    return kOk;
+  }
+  if (handle != kStandardOutput) return kErrorAccessDenied;
+  int error = show(bytes, count);
+  if (error == kOk) *taken = count;
+  return error;
+}
+
+int CheckEnv::close(Handle handle) {
+  if (handle == kWriteBack) return kOk;
+  return linux_.close(handle);
+}
+
+void CheckEnv::discard(Handle handle) {
+  if (handle != kWriteBack) linux_.discard(handle);
+}
+
+int CheckEnv::is_character_device(Handle handle, bool* result) {
+  if (handle == kWriteBack) {
+    *result = false;
+    return kOk;
+  }
+  return linux_.is_character_device(handle, result);
+}
+
+const char* const* CheckEnv::environment() {
+  return linux_.environment();
+}
+
+}  // namespace quimbelo

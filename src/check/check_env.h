@@ -1,0 +1,72 @@
+#pragma once
+// The platform of quimbelo-check: the Linux file calls for reading and nothing that writes a
+// file or touches the terminal. The write-back of QUIMBELO.CFG goes to memory, where the check
+// compares it with the file; standard output takes a screen file as its code page 437 bytes or
+// as their glyphs. The file opened last is watched, so the check can see the bytes that ended
+// the line it read last.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/env.h"
+#include "platform/linux_env.h"
+#include "text/bounded_string.h"
+
+namespace quimbelo {
+
+// Five lines of at most 255 bytes, a number and five line ends.
+inline constexpr int kWriteBackMaximum = 2048;
+
+enum class ScreenOutput : uint8_t { code_page_bytes, terminal_glyphs };
+
+class CheckEnv final : public Env {
+ public:
+  void set_screen_output(ScreenOutput output) { screen_output_ = output; }
+
+  // A byte of the watched file at an offset as read_offset gives it, no further back than two
+  // bytes before the last block fetched; 0 outside that.
+  uint8_t byte_at(int64_t offset) const;
+
+  // What the last write-back of the settings would have stored.
+  TextView written_back() const { return TextView(write_back_, write_back_length_); }
+  // Writes bytes to standard output or standard error as they are; gives an error number.
+  int print(Handle stream, const uint8_t* bytes, std::size_t count);
+
+  int open_existing(const char* name, Handle* handle) override;
+  int create_file(const char* name, Handle* handle) override;
+  int create_replacement(const char* name, Handle* handle) override;
+  int fetch(Handle handle, uint8_t* buffer, std::size_t capacity, std::size_t* got) override;
+  int pass_on(Handle handle, const uint8_t* bytes, std::size_t count, std::size_t* taken) override;
+  int close(Handle handle) override;
+  void discard(Handle handle) override;
+  int is_character_device(Handle handle, bool* result) override;
+  int last_system_error() override { return linux_.last_system_error(); }
+  void clear_screen() override {}
+  bool take_break() override { return false; }
+  void discard_keystrokes() override {}
+  const char* const* environment() override;
+  // A fixed time: the draw of the write-back plays no part in the check.
+  TimeOfDay time_of_day() override { return TimeOfDay{0, 0, 0, 0}; }
+  void finish() override {}
+
+ private:
+  void watch(const uint8_t* bytes, std::size_t count);
+  int show(const uint8_t* bytes, std::size_t count);
+
+  LinuxEnv linux_{};  // never started: no console, no signal handling
+  ScreenOutput screen_output_ = ScreenOutput::code_page_bytes;
+
+  Handle watched_ = -1;
+  int64_t fetched_ = 0;      // bytes of the watched file fetched so far
+  int64_t block_start_ = 0;  // the offset of the last block fetched
+  // The last block stays where it was fetched to: a text file only reads its buffer until it
+  // fetches the next block.
+  const uint8_t* block_ = nullptr;
+  std::size_t block_used_ = 0;
+  uint8_t before_block_[2] = {};  // the two bytes before it
+
+  uint8_t write_back_[kWriteBackMaximum] = {};
+  int write_back_length_ = 0;
+};
+
+}  // namespace quimbelo

@@ -1,0 +1,48 @@
+#include "check/check_inputs.h"
+
+#include "check/diagnostic.h"
+#include "check/list_check.h"
+#include "check/settings_check.h"
+#include "input/check_locations.h"
+#include "input/entry_list.h"
+#include "platform/error_numbers.h"
+
+namespace quimbelo {
+
+namespace {
+
+// A run opens the list first, so a missing list is what it stops for even when the settings
+// are missing too.
+bool list_opens(CheckState& s, CheckEnv& env) {
+  assign_file(s.work_file, kEntryListName);
+  if (!check_io(s.stop, open_for_reading(s.work_file, env), kCheckCountOpen)) return false;
+  return check_io(s.stop, close_file(s.work_file), kCheckCountClose);
+}
+
+}  // namespace
+
+int check_inputs(CheckState& s, CheckEnv& env) {
+  s.findings.env = &env;
+  if (!list_opens(s, env)) {
+    print_unreadable(env, kListFile, s.stop);
+    return 2;
+  }
+  if (!check_settings(s, env)) {
+    print_unreadable(env, kSettingsFile, s.stop);
+    return 2;
+  }
+  learn_record_shape(s.record_shape, s.settings.color_code);
+  if (!check_list(s, env)) {
+    print_unreadable(env, kListFile, s.stop);
+    return 2;
+  }
+  add_line(s.findings, "quimbelo-check: %d entr%s, %d finding%s", s.entry_count,
+           s.entry_count == 1 ? "y" : "ies", s.findings.count, s.findings.count == 1 ? "" : "s");
+  if (flush_findings(s.findings) != kOk) {
+    print_unreadable(env, "standard output", RunStop{s.findings.output_error, 0});
+    return 2;
+  }
+  return s.findings.count > 0 ? 1 : 0;
+}
+
+}  // namespace quimbelo

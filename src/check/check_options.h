@@ -1,0 +1,22 @@
+#pragma once
+// The command line of quimbelo-check.
+
+#include <cstdint>
+
+namespace quimbelo {
+
+enum class CheckMode : uint8_t { check, show, help, version };
+
+struct CheckOptions {
+  CheckMode mode;
+  const char* directory;  // -C DIR; null for the current directory
+  int16_t entry;          // --show N
+  bool raw;               // --raw: the screen file's own bytes
+  const char* error;      // what is wrong with the command line, null when nothing is
+  const char* culprit;    // the argument it is about
+};
+
+// Gives false, with error and culprit set, for a command line that cannot be used.
+bool parse_options(int argc, char** argv, CheckOptions& options);
+
+}  // namespace quimbelo

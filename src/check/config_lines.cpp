@@ -1,0 +1,32 @@
+#include "check/config_lines.h"
+
+#include "input/check_locations.h"
+#include "input/load_settings.h"
+#include "platform/path_queries.h"
+
+namespace quimbelo {
+
+bool read_config_lines(TextFile& file, CheckEnv& env, ConfigLines& lines, RunStop& stop) {
+  lines = ConfigLines{};
+  assign_file(file, kSettingsName);
+  if (!check_io(stop, open_for_reading(file, env), kCheckSettingsOpen)) return false;
+  MeasuredLine line{};
+  for (;;) {
+    bool ended = false;
+    if (!check_io(stop, at_end(file, &ended), kCheckSettingsReadTitleName)) return false;
+    if (ended) break;
+    if (!check_io(stop, read_measured_line(file, env, line), kCheckSettingsReadTitleName)) {
+      return false;
+    }
+    if (lines.count < kConfigLinesKept) lines.kept[lines.count] = line;
+    ++lines.count;
+    if (line.content.length > 0) lines.last_non_empty = lines.count;
+  }
+  lines.data_end = read_offset(file);
+  if (!check_io(stop, file_size(file.handle, &lines.size), kCheckSettingsReadTitleName)) {
+    return false;
+  }
+  return check_io(stop, close_file(file), kCheckSettingsCloseRead);
+}
+
+}  // namespace quimbelo

@@ -1,0 +1,36 @@
+#include "check/diagnostic.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "platform/failure_cause.h"
+
+namespace quimbelo {
+
+namespace {
+
+constexpr char kProgramName[] = "quimbelo-check: ";
+
+}  // namespace
+
+void print_diagnostic(CheckEnv& env, const char* format, ...) {
+  char text[1024];
+  int used = std::snprintf(text, sizeof text, "%s", kProgramName);
+  va_list arguments;
+  va_start(arguments, format);
+  int n = std::vsnprintf(text + used, sizeof text - static_cast<std::size_t>(used) - 1, format,
+                         arguments);
+  va_end(arguments);
+  int length = n < 0 ? used : used + n;
+  if (length > static_cast<int>(sizeof text) - 2) length = static_cast<int>(sizeof text) - 2;
+  text[length++] = '\n';
+  // Nothing is left to tell of a message that cannot be written; the status still says it.
+  env.print(kStandardError, reinterpret_cast<const uint8_t*>(text),
+            static_cast<std::size_t>(length));
+}
+
+void print_unreadable(CheckEnv& env, const char* file, const RunStop& stop) {
+  print_diagnostic(env, "%s: %s", file, failure_cause(stop.error, env.last_system_error()));
+}
+
+}  // namespace quimbelo

@@ -1,0 +1,25 @@
+#pragma once
+// The findings of one entry line: its markers, each text as written beside the text that the
+// layout cuts, texts too long for the frame, foreign and control bytes, and texts that the
+// screen file's records shorten or leave out.
+
+#include "check/findings.h"
+#include "check/record_check.h"
+#include "screen/entry_texts.h"
+#include "screen/screen_records.h"
+
+namespace quimbelo {
+
+// Scratch space for one entry at a time.
+struct EntryWork {
+  BoundedString cut[kEntryTextCount];
+  EntryLayout layout;
+  EntryLayout record_layout;
+  ScreenRecords records;
+};
+
+// screen holds the title, the RETURN marker and the colour code; its entry line is set here.
+void check_entry(Findings& findings, const RecordShape& shape, ScreenContent screen, int line,
+                 TextView entry_line, EntryWork& work);
+
+}  // namespace quimbelo

@@ -1,0 +1,72 @@
+#include "check/entry_intent.h"
+
+namespace quimbelo {
+
+namespace {
+
+// Where the text that begins at from ends: at the nearest marker after it, or the line's end.
+int end_of_text(TextView line, const EntryIntent& intent, int from) {
+  int end = line.length;
+  for (int k = 2; k <= kEntryTextCount; ++k) {
+    int m = intent.marker[k];
+    if (m >= from && m < end) end = m;
+  }
+  return end;
+}
+
+// The next occurrence of each marker, for a line that holds more "$" than markers.
+void find_repeats(TextView line, EntryIntent& intent) {
+  const uint8_t* end = line.bytes + line.length;
+  for (int k = 2; k <= kEntryTextCount; ++k) {
+    if (intent.marker[k] < 0) continue;
+    for (const uint8_t* p = line.bytes + intent.marker[k] + 2; p + 1 < end; ++p) {
+      if (p[0] == '$' && p[1] == '0' + k) {
+        intent.repeat[k] = static_cast<int>(p - line.bytes);
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void read_intent(TextView line, const MarkerPositions& found, EntryIntent& intent) {
+  intent = EntryIntent{};
+  for (int k = 2; k <= kEntryTextCount; ++k) {
+    intent.marker[k] = found.marker[k] - 1;
+    intent.repeat[k] = -1;
+    if (intent.marker[k] >= 0) ++intent.marker_count;
+  }
+  if (found.dollar_count > intent.marker_count) find_repeats(line, intent);
+  intent.start[1] = 0;
+  intent.end[1] = end_of_text(line, intent, 0);
+  for (int k = 2; k <= kEntryTextCount; ++k) {
+    if (intent.marker[k] < 0) continue;
+    intent.start[k] = intent.marker[k] + 2;
+    intent.end[k] = end_of_text(line, intent, intent.start[k]);
+  }
+}
+
+int text_at(const EntryIntent& intent, int offset) {
+  for (int k = 1; k <= kEntryTextCount; ++k) {
+    if (k >= 2 && intent.marker[k] < 0) continue;
+    if (offset >= intent.start[k] && offset < intent.end[k]) return k;
+  }
+  return 0;
+}
+
+bool find_marker_out_of_order(const EntryIntent& intent, int* later, int* earlier) {
+  for (int k = 3; k <= kEntryTextCount; ++k) {
+    if (intent.marker[k] < 0) continue;
+    for (int j = 2; j < k; ++j) {
+      if (intent.marker[j] > intent.marker[k]) {
+        *later = j;
+        *earlier = k;
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+}  // namespace quimbelo

@@ -1,0 +1,45 @@
+// quimbelo-check: reads QUIMBELO.CFG, QUIMBELO.TX and RA as a run of quimbelo would, and says
+// what will look wrong before anyone sees it; --show N writes the screen file of any entry.
+
+#include <cstring>
+
+#include "check/check_env.h"
+#include "check/check_inputs.h"
+#include "check/check_options.h"
+#include "check/check_state.h"
+#include "check/diagnostic.h"
+#include "check/show_entry.h"
+#include "check/usage.h"
+#include "platform/path_queries.h"
+
+int main(int argc, char** argv) {
+  using namespace quimbelo;
+  CheckEnv env;
+  CheckOptions options{};
+  if (!parse_options(argc, argv, options)) {
+    print_diagnostic(env, "%s: %s (see --help)", options.culprit, options.error);
+    return 2;
+  }
+  if (options.mode == CheckMode::help) {
+    print_help(env);
+    return 0;
+  }
+  if (options.mode == CheckMode::version) {
+    print_version(env);
+    return 0;
+  }
+  if (options.directory != nullptr) {
+    int err = change_directory(options.directory);
+    if (err != 0) {
+      print_diagnostic(env, "%s: %s", options.directory, std::strerror(err));
+      return 2;
+    }
+  }
+  CheckState state{};
+  if (options.mode == CheckMode::show) {
+    ScreenOutput output =
+        options.raw ? ScreenOutput::code_page_bytes : ScreenOutput::terminal_glyphs;
+    return show_entry(state, env, options.entry, output);
+  }
+  return check_inputs(state, env);
+}

@@ -1,0 +1,98 @@
+#include "check/output_check.h"
+
+#include "check/quoted.h"
+#include "input/environment_value.h"
+#include "input/load_settings.h"
+#include "platform/error_numbers.h"
+#include "platform/failure_cause.h"
+#include "platform/path_queries.h"
+
+namespace quimbelo {
+
+namespace {
+
+constexpr int kNameLine = 4;
+constexpr int kDirectoryLine = 5;
+
+// A NUL-terminated copy, for the platform.
+struct PathName {
+  char text[kTextMaximum + 1];
+};
+
+PathName path_name(TextView value) {
+  PathName p{};
+  for (int i = 0; i < value.length && value.bytes[i] != 0; ++i) {
+    p.text[i] = static_cast<char>(value.bytes[i]);
+  }
+  return p;
+}
+
+TextView view_of_name(const char* name) {
+  int n = 0;
+  while (name[n] != '\0') ++n;
+  return TextView(reinterpret_cast<const uint8_t*>(name), n);
+}
+
+// The finding about the screen file's directory belongs where that directory is written.
+void tell_creation_error(CheckState& s, TextView ra, const char* name, int error,
+                         int system_error) {
+  const char* file = kSettingsFile;
+  int line = kNameLine;
+  if (s.settings.output_dir.length > 0) {
+    line = kDirectoryLine;
+  } else if (ra.length > 0) {
+    file = kRaVariable;
+    line = 0;
+  }
+  add_finding(s.findings, file, line, Severity::error,
+              "the screen file %s cannot be created: %s, so the run stops with status %d after "
+              "its banner",
+              as_shown(view_of_name(name)).text, failure_cause(error, system_error), error);
+}
+
+void check_ra(CheckState& s, TextView ra, const char* name) {
+  if (ra.length == 0 || ra.bytes[ra.length - 1] == '/') return;
+  if (!is_directory(path_name(ra).text)) return;
+  add_finding(s.findings, kRaVariable, 0, Severity::warning,
+              "RA is %s without a trailing /, so the screen file goes to %s, beside that "
+              "directory rather than into it",
+              as_shown(ra).text, as_shown(view_of_name(name)).text);
+}
+
+}  // namespace
+
+void check_output(CheckState& s, CheckEnv& env) {
+  BoundedString ra = environment_value(env, "RA");
+  const BoundedString& path = s.settings.output_path;
+  if (path.length == 0) {
+    add_finding(s.findings, kSettingsFile, kNameLine, Severity::warning,
+                "the file name, the directory and RA are all empty, so the screen file goes to "
+                "standard output");
+  } else {
+    // The name the run opens: the path as a file name, cut to 79 bytes.
+    TextFile screen{};
+    assign_file(screen, path);
+    TextView name = view_of_name(screen.name);
+    if (name.length < path.length) {
+      add_finding(s.findings, kSettingsFile, kNameLine, Severity::warning,
+                  "the screen file's path is %d bytes; only its first %d name the file, %s",
+                  path.length, name.length, as_shown(name).text);
+    }
+    int system_error = 0;
+    int error = creation_error(screen.name, &system_error);
+    if (error != kOk) tell_creation_error(s, ra, screen.name, error, system_error);
+    check_ra(s, ra, screen.name);
+  }
+  TextFile settings{};
+  assign_file(settings, kSettingsName);
+  int system_error = 0;
+  int error = creation_error(settings.name, &system_error);
+  if (error != kOk) {
+    add_finding(s.findings, kSettingsFile, 0, Severity::error,
+                "the run cannot write the file back: %s, so it stops with status %d before it "
+                "writes anything",
+                failure_cause(error, system_error), error);
+  }
+}
+
+}  // namespace quimbelo

@@ -1,0 +1,99 @@
+#include "check/record_check.h"
+
+#include "screen/text_record.h"
+
+namespace quimbelo {
+
+namespace {
+
+constexpr int kFirstTextRecord = 17;
+
+int common_prefix(const uint8_t* a, int a_length, TextView b) {
+  int n = 0;
+  while (n < a_length && n < b.length && a[n] == b.bytes[n]) ++n;
+  return n;
+}
+
+const BoundedString* find_record(const ScreenRecords& records, int number) {
+  for (int i = 0; i < records.count; ++i) {
+    if (records.records[i].number == number) return &records.records[i].bytes;
+  }
+  return nullptr;
+}
+
+int record_sum(const EntryLayout& layout, int first) {
+  int sum = 0;
+  for (int k = first; k < first + kTextsPerRecord; ++k) sum += layout.entry_texts[k].length;
+  return sum;
+}
+
+// Walks the record along its positioned texts; each text that shows fewer bytes than it was
+// cut with is a finding. After a text that is not whole nothing more of the texts follows.
+void check_record(Findings& findings, int line, int number, const BoundedString& record,
+                  const EntryLayout& layout, int first,
+                  const BoundedString (&cut)[kEntryTextCount]) {
+  int position = 0;
+  bool blocked = false;
+  for (int k = first; k < first + kTextsPerRecord; ++k) {
+    const BoundedString& text = layout.entry_texts[k];
+    int matched =
+        blocked ? 0 : common_prefix(record.bytes + position, record.length - position, text);
+    int prefix = layout.prefix_lengths[k];
+    int shown = matched > prefix ? matched - prefix : 0;
+    int full = cut[k].length;
+    if (shown == 0 && full > 0) {
+      add_finding(findings, kListFile, line, Severity::warning,
+                  "text %d is left out: it no longer fits into record %d of the screen file, "
+                  "which holds at most 255 bytes",
+                  k + 1, number);
+    } else if (shown < full) {
+      add_finding(findings, kListFile, line, Severity::warning,
+                  "text %d shows only its first %d of %d bytes: record %d of the screen file "
+                  "holds at most 255 bytes",
+                  k + 1, shown, full, number);
+    }
+    if (matched < text.length) blocked = true;
+    position += matched;
+  }
+}
+
+}  // namespace
+
+void learn_record_shape(RecordShape& shape, TextView color_code) {
+  EntryLayout layout{};
+  ScreenRecords records{};
+  build_screen_records(ScreenContent{"", 0, "", color_code}, layout, records);
+  const BoundedString* last = find_record(records, kFirstTextRecord + 1);
+  shape.trailer_length = last->length - record_sum(layout, kTextsPerRecord);
+  shape.longest_prefix = 0;
+  for (int k = 0; k < kEntryTextCount; ++k) {
+    if (layout.prefix_lengths[k] > shape.longest_prefix)
+      shape.longest_prefix = layout.prefix_lengths[k];
+  }
+}
+
+bool records_surely_hold(const RecordShape& shape, const BoundedString (&cut)[kEntryTextCount]) {
+  int prefixes = kTextsPerRecord * shape.longest_prefix;
+  return cut[0].length + cut[1].length + cut[2].length + prefixes <= kTextMaximum &&
+         cut[3].length + cut[4].length + cut[5].length + prefixes + shape.trailer_length <=
+             kTextMaximum;
+}
+
+bool records_hold_all(const RecordShape& shape, const EntryLayout& layout) {
+  return record_sum(layout, 0) <= kTextMaximum &&
+         record_sum(layout, kTextsPerRecord) + shape.trailer_length <= kTextMaximum;
+}
+
+void check_records(Findings& findings, int line, const ScreenContent& content,
+                   const BoundedString (&cut)[kEntryTextCount], EntryLayout& layout,
+                   ScreenRecords& records) {
+  layout = EntryLayout{};
+  build_screen_records(content, layout, records);
+  for (int r = 0; r < 2; ++r) {
+    int number = kFirstTextRecord + r;
+    check_record(findings, line, number, *find_record(records, number), layout, r * kTextsPerRecord,
+                 cut);
+  }
+}
+
+}  // namespace quimbelo

@@ -1,0 +1,138 @@
+#include "check/rewrite_check.h"
+
+#include <cstring>
+
+#include "check/quoted.h"
+#include "input/check_locations.h"
+#include "input/load_settings.h"
+#include "platform/error_numbers.h"
+
+namespace quimbelo {
+
+namespace {
+
+constexpr int kSettingsLines = 5;
+// A longer file is never what the write-back stores.
+constexpr std::size_t kCompared = kWriteBackMaximum + 1;
+
+// Line number (1-based) of the written-back bytes, which end every line in CR LF.
+TextView written_line(TextView all, int number) {
+  int start = 0;
+  for (int n = 1;; ++n) {
+    int end = start;
+    while (end + 1 < all.length && !(all.bytes[end] == '\r' && all.bytes[end + 1] == '\n')) ++end;
+    if (end + 1 >= all.length) return TextView(all.bytes + all.length, 0);
+    if (n == number) return TextView(all.bytes + start, end - start);
+    start = end + 2;
+  }
+}
+
+// The first bytes of QUIMBELO.CFG, as many as the comparison needs.
+bool read_file_start(CheckState& s, CheckEnv& env, uint8_t (&bytes)[kCompared], int* length) {
+  TextFile& file = s.work_file;
+  assign_file(file, kSettingsName);
+  if (!check_io(s.stop, open_for_reading(file, env), kCheckSettingsOpen)) return false;
+  std::size_t got = 0;
+  *length = 0;
+  do {
+    int error = env.fetch(file.handle, bytes + *length,
+                          kCompared - static_cast<std::size_t>(*length), &got);
+    if (!check_io(s.stop, error, kCheckSettingsReadTitleName)) return false;
+    *length += static_cast<int>(got);
+  } while (got > 0 && *length < static_cast<int>(kCompared));
+  return check_io(s.stop, close_file(file), kCheckSettingsCloseRead);
+}
+
+// Lines after those the run reads; gives true when there were any with bytes in them.
+bool tell_lines_after(CheckState& s, int last_read) {
+  if (s.config.last_non_empty <= last_read) return false;
+  int first = last_read + 1;
+  int last = s.config.count;
+  if (first == last) {
+    add_finding(s.findings, kSettingsFile, first, Severity::warning,
+                "line %d is not read, and the next run drops it", first);
+  } else {
+    add_finding(s.findings, kSettingsFile, first, Severity::warning,
+                "lines %d to %d are not read, and the next run drops them", first, last);
+  }
+  return true;
+}
+
+bool tell_ctrl_z(CheckState& s) {
+  int64_t after = s.config.size - s.config.data_end - 1;
+  if (after <= 0) return false;
+  const ConfigLines& c = s.config;
+  int kept_last = c.count < kConfigLinesKept ? c.count : kConfigLinesKept;
+  bool inside =
+      c.count > 0 && c.count <= kConfigLinesKept && config_line(c, kept_last).end == LineEnd::none;
+  add_finding(s.findings, kSettingsFile, inside ? c.count : c.count + 1, Severity::warning,
+              "a Ctrl-Z (0x1A) ends the data here; the %lld bytes after it are never read, and "
+              "the next run drops them",
+              static_cast<long long>(after));
+  return true;
+}
+
+// Each of the five lines that the write-back changes; gives true when it told any.
+bool tell_changed_lines(CheckState& s, TextView written) {
+  bool told = false;
+  int kept = s.config.count < kConfigLinesKept ? s.config.count : kConfigLinesKept;
+  for (int n = 1; n <= kSettingsLines && n <= kept; ++n) {
+    const BoundedString& before = config_line(s.config, n).content;
+    TextView after = written_line(written, n);
+    if (text_equals(before, after)) continue;
+    add_finding(s.findings, kSettingsFile, n, Severity::note,
+                "the next run rewrites the line %s as %s", as_shown(before).text,
+                as_shown(after).text);
+    told = true;
+  }
+  if (s.config.count < kSettingsLines) {
+    add_finding(s.findings, kSettingsFile, s.config.count + 1, Severity::note,
+                "the file has %d of the five lines; the next run adds the others", s.config.count);
+    told = true;
+  }
+  return told;
+}
+
+bool has_long_line(const ConfigLines& c) {
+  for (int n = 1; n <= c.count && n <= kConfigLinesKept; ++n) {
+    if (config_line(c, n).length > kTextMaximum) return true;
+  }
+  return false;
+}
+
+bool has_lf_line_end(const ConfigLines& c) {
+  for (int n = 1; n <= c.count && n <= kConfigLinesKept; ++n) {
+    if (config_line(c, n).end == LineEnd::lf) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool check_rewrite(CheckState& s, CheckEnv& env, int number_line) {
+  uint8_t original[kCompared];
+  int length = 0;
+  if (!read_file_start(s, env, original, &length)) return false;
+  TextView written = env.written_back();
+  if (length == written.length &&
+      std::memcmp(original, written.bytes, static_cast<std::size_t>(length)) == 0) {
+    return true;
+  }
+  // The run reads the number's line and the two after it; with no number it reads to the end.
+  int last_read = number_line > 0 ? number_line + 2 : s.config.count;
+  bool told = tell_lines_after(s, last_read);
+  told = tell_ctrl_z(s) || told;
+  told = tell_changed_lines(s, written) || told;
+  if (told || has_long_line(s.config)) return true;  // told by the line's own finding
+  if (has_lf_line_end(s.config)) {
+    add_finding(s.findings, kSettingsFile, 0, Severity::note,
+                "the lines end in LF alone; the next run writes them back with CR LF");
+  } else {
+    add_finding(s.findings, kSettingsFile, 0, Severity::note,
+                "the next run writes the file back in its usual form: five lines, each ending "
+                "in CR LF, and nothing after them");
+  }
+  return true;
+}
+
+}  // namespace quimbelo

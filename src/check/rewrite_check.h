@@ -1,0 +1,14 @@
+#pragma once
+// What the next run's write-back of QUIMBELO.CFG changes: the bytes that the run's own
+// write-back would store, compared with the file as it is.
+
+#include "check/check_env.h"
+#include "check/check_state.h"
+
+namespace quimbelo {
+
+// number_line is the line the number is read from, 0 when none holds one. A file that cannot
+// be read is kept in stop and gives false.
+bool check_rewrite(CheckState& state, CheckEnv& env, int number_line);
+
+}  // namespace quimbelo

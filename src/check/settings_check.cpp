@@ -1,0 +1,142 @@
+#include "check/settings_check.h"
+
+#include "check/byte_findings.h"
+#include "check/output_check.h"
+#include "check/quoted.h"
+#include "check/rewrite_check.h"
+#include "input/load_settings.h"
+#include "platform/error_numbers.h"
+#include "screen/entry_layout.h"
+#include "text/integer_token.h"
+
+namespace quimbelo {
+
+namespace {
+
+constexpr int kNameInsideFrame = 23;
+constexpr int kNumberLine = 3;
+
+// The run reads the number from the first line from line 3 on that holds a byte above blank;
+// 0 when no such line is kept.
+int number_line(const ConfigLines& lines) {
+  int kept = lines.count < kConfigLinesKept ? lines.count : kConfigLinesKept;
+  for (int n = kNumberLine; n <= kept; ++n) {
+    const BoundedString& text = config_line(lines, n).content;
+    for (int i = 0; i < text.length; ++i) {
+      if (text.bytes[i] > 0x20) return n;
+    }
+  }
+  return 0;
+}
+
+// The token that the run takes as the number from that line.
+TextView number_token(const BoundedString& text) {
+  int start = 0;
+  while (start < text.length && text.bytes[start] <= 0x20) ++start;
+  int end = start;
+  while (end < text.length && end - start < kIntegerTokenMaximum && text.bytes[end] > 0x20) ++end;
+  return TextView(text.bytes + start, end - start);
+}
+
+// Findings about how line n was read. CR CR LF usually ends every line, so only its first is
+// told; cr_cr_lf_told remembers it.
+void check_line_shape(CheckState& s, int n, bool& cr_cr_lf_told) {
+  const MeasuredLine& line = config_line(s.config, n);
+  if (line.length > kTextMaximum) {
+    add_finding(s.findings, kSettingsFile, n, Severity::warning,
+                "the line is %lld bytes; the run keeps its first 255, and the next run writes "
+                "back only those",
+                static_cast<long long>(line.length));
+  }
+  if (!cr_cr_lf_told && n < s.config.count && n < kConfigLinesKept && line.end == LineEnd::cr) {
+    const MeasuredLine& next = config_line(s.config, n + 1);
+    if (next.length == 0 && next.end == LineEnd::cr_lf) {
+      cr_cr_lf_told = true;
+      add_finding(s.findings, kSettingsFile, n, Severity::warning,
+                  "the line ends in CR CR LF, whose second CR makes line %d empty, so the lines "
+                  "after it shift by one",
+                  n + 1);
+    }
+  }
+}
+
+void check_name(CheckState& s) {
+  const BoundedString& name = s.settings.title_name;
+  if (name.length > kNameInsideFrame) {
+    add_finding(s.findings, kSettingsFile, 1, Severity::warning,
+                "the name is %d bytes; a name of more than 23 bytes runs the title past the frame",
+                name.length);
+  }
+  BytesTold told{};
+  check_shown_bytes(s.findings, kSettingsFile, 1, "the name", name, told);
+}
+
+void check_colour(CheckState& s) {
+  EntryLayout probe{};
+  layout_entry("", s.settings.color_code, probe);
+  if (probe.color_sgr.length > 0) return;
+  add_finding(s.findings, kSettingsFile, 2, Severity::warning,
+              "the colour code is %s; only exactly 1, 2, 3 or 4 selects a colour, so the texts "
+              "show in the display's default colour",
+              as_shown(s.settings.color_code).text);
+}
+
+void check_number(CheckState& s) {
+  int n = number_line(s.config);
+  if (s.number_invalid) {
+    Quoted token = as_shown(number_token(config_line(s.config, n).content));
+    if (n == kNumberLine) {
+      add_finding(s.findings, kSettingsFile, n, Severity::error,
+                  "%s is not a number, so the run stops with status 106 before it writes "
+                  "anything",
+                  token.text);
+    } else {
+      add_finding(s.findings, kSettingsFile, kNumberLine, Severity::error,
+                  "line 3 is empty, so the number is read from line %d, and %s there is not a "
+                  "number: the run stops with status 106 before it writes anything",
+                  n, token.text);
+    }
+    return;
+  }
+  if (n > kNumberLine) {
+    add_finding(s.findings, kSettingsFile, kNumberLine, Severity::warning,
+                "line 3 is empty, so the number comes from line %d, %s, and the lines after it "
+                "shift: the file name is %s and the directory %s",
+                n, as_shown(number_token(config_line(s.config, n).content)).text,
+                as_shown(s.settings.output_name).text, as_shown(s.settings.output_dir).text);
+  } else if (n == 0 && s.config.count >= kNumberLine) {
+    add_finding(s.findings, kSettingsFile, kNumberLine, Severity::warning,
+                "line 3 is empty and no number follows, so the run takes 0, and the file name "
+                "and the directory come out empty");
+  }
+}
+
+}  // namespace
+
+bool check_settings(CheckState& s, CheckEnv& env) {
+  RunStop stop{};
+  int16_t chosen_index = 0;
+  if (!load_settings(s.work_file, env, 0, s.settings, chosen_index, stop)) {
+    if (stop.error != kErrorInvalidNumber) {
+      s.stop = stop;
+      return false;
+    }
+    s.number_invalid = true;  // as the run, nothing after the number is read
+    close_file(s.work_file);  // the run ends here and leaves the file to the system
+  }
+  if (!read_config_lines(s.work_file, env, s.config, s.stop)) return false;
+  // In the order of the lines; the first three have their values even when they are missing.
+  int kept = s.config.count < kConfigLinesKept ? s.config.count : kConfigLinesKept;
+  bool cr_cr_lf_told = false;
+  for (int n = 1; n <= kept || n <= kNumberLine; ++n) {
+    if (n <= kept) check_line_shape(s, n, cr_cr_lf_told);
+    if (n == 1) check_name(s);
+    if (n == 2) check_colour(s);
+    if (n == kNumberLine) check_number(s);
+  }
+  if (s.number_invalid) return true;
+  check_output(s, env);
+  return check_rewrite(s, env, number_line(s.config));
+}
+
+}  // namespace quimbelo

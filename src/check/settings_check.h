@@ -1,0 +1,13 @@
+#pragma once
+// QUIMBELO.CFG: its five values read by the run's own code, then the findings about each line,
+// the number on line 3, the screen file's path and the write-back of the next run.
+
+#include "check/check_env.h"
+#include "check/check_state.h"
+
+namespace quimbelo {
+
+// Sets settings and config. A file that cannot be read is kept in stop and gives false.
+bool check_settings(CheckState& state, CheckEnv& env);
+
+}  // namespace quimbelo

@@ -1,0 +1,15 @@
+#pragma once
+// --show N: the screen file of entry N, written as the run writes it, to standard output.
+
+#include <cstdint>
+
+#include "check/check_env.h"
+#include "check/check_state.h"
+
+namespace quimbelo {
+
+// Gives the exit status: 0 once the file is written, 1 when the run would stop before it
+// writes one, 2 when an input cannot be read or entry N does not exist.
+int show_entry(CheckState& state, CheckEnv& env, int16_t entry, ScreenOutput output);
+
+}  // namespace quimbelo
