@@ -67,7 +67,9 @@ TEST(ProgramRun, ArgumentsChangeNothing) {
   ASSERT_EQ(reference.wait_exit(), 0);
   const std::vector<std::vector<std::string>> argument_lists = {
       {"-h"},
-      {"--version"},
+      {"--version", "--help"},
+      {"--help", ""},
+      {"-version"},
       {"QUIMBELO.CFG", "ANDERS.TX", "/?"},
       {""},
   };

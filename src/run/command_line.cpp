@@ -1,0 +1,46 @@
+#include "run/command_line.h"
+
+#include <cstring>
+
+#include "text/error_numbers.h"
+
+namespace quimbelo {
+
+namespace {
+
+constexpr char kUsage[] =
+    "Usage: quimbelo [--help | --version]\n"
+    "Picks one entry of QUIMBELO.TX at random and writes it, framed under the title from\n"
+    "QUIMBELO.CFG, as a screen file of ANSI control sequences and code page 437 text.\n"
+    "Both files are read from the current directory; the screen file's path is $RA, then\n"
+    "lines 5 and 4 of QUIMBELO.CFG. Any other arguments are ignored.\n"
+    "\n"
+    "  --help     show this help and exit\n"
+    "  --version  show the version and the licence and exit\n"
+    "\n"
+    "See quimbelo(1) for the run and the exit status, quimbelo(5) for the two files.\n";
+
+constexpr char kVersion[] = "quimbelo " QUIMBELO_VERSION
+                            "\n"
+                            "Copyright (c) 2026 the quimbelo authors\n"
+                            "MIT licence: free to use, copy, change and pass on; no warranty.\n";
+
+}  // namespace
+
+CommandLineRequest command_line_request(int argc, const char* const* argv) {
+  if (argc != 2) return CommandLineRequest::run;
+  if (std::strcmp(argv[1], "--help") == 0) return CommandLineRequest::help;
+  if (std::strcmp(argv[1], "--version") == 0) return CommandLineRequest::version;
+  return CommandLineRequest::run;
+}
+
+int answer_request(CommandLineRequest request, Env& env) {
+  const char* text = request == CommandLineRequest::help ? kUsage : kVersion;
+  std::size_t length = std::strlen(text);
+  std::size_t taken = 0;
+  int error = env.pass_on(kStandardOutput, reinterpret_cast<const uint8_t*>(text), length, &taken);
+  if (error != kOk) return error;
+  return taken == length ? kOk : kErrorDiskFull;
+}
+
+}  // namespace quimbelo
