@@ -59,6 +59,31 @@ TEST(ProgramRun, TerminalShowsLineOneTheClearAndTheBannerAndNothingElse) {
   EXPECT_EQ(dir.read("QUIMBELO.CFG"), kSettingsWritten);
 }
 
+TEST(ProgramRun, WithoutATerminalTheConsoleShowsTheBannerAlone) {
+  TempDir dir;
+  dir.write("QUIMBELO.CFG", kSettings);
+  dir.write("QUIMBELO.TX", kEntryList);
+  RunResult result = run_program_in(dir.path());
+  EXPECT_EQ(result.exit_status, 0);
+  // Line 1 is gone as the clear erases it from a screen; the clear itself writes nothing.
+  EXPECT_EQ(result.console, without_terminal(kBanner));
+  EXPECT_EQ(result.standard_output, "");
+}
+
+TEST(ProgramRun, WithoutATerminalLineOneThatNoClearFollowsStays) {
+  TempDir dir;
+  dir.write("QUIMBELO.CFG", kSettings);
+  dir.make_fifo("QUIMBELO.TX");
+  BackgroundRun run(dir.path());
+  ASSERT_TRUE(wait_until_held_at_fifo(run.pid()));
+  ASSERT_EQ(kill(run.pid(), SIGINT), 0);  // the break key, pending at the check of line 1
+  ASSERT_TRUE(feed_fifo(dir.file("QUIMBELO.TX"), kEntryList));
+  RunResult result = run.wait();
+  EXPECT_EQ(result.exit_status, 255);
+  EXPECT_EQ(result.console, without_terminal(kLine1 + kCaret));
+  EXPECT_EQ(result.standard_output, "");
+}
+
 TEST(ProgramRun, ArgumentsChangeNothing) {
   TempDir reference_dir;
   reference_dir.write("QUIMBELO.CFG", kSettings);

@@ -21,6 +21,16 @@ inline std::string banner_lines(const std::string& output_path) {
          "   " + output_path + "\r\r\n" + kRule + "\r\r\n";
 }
 
+// What standard error, the console without a terminal, gets for what a terminal shows: the
+// bytes as written, each line ending in CR LF alone.
+inline std::string without_terminal(std::string shown) {
+  for (std::size_t at = shown.find("\r\r\n"); at != std::string::npos;
+       at = shown.find("\r\r\n", at)) {
+    shown.erase(at, 1);
+  }
+  return shown;
+}
+
 // "Runtime error NNN at 0000:LLLL." CR LF
 inline std::string expected_report(int error, uint16_t location) {
   char text[40];
