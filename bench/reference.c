@@ -5,7 +5,10 @@
  *
  * The screen file's bytes are not built here: they are taken whole from a screen file that
  * quimbelo made from the same list, named at compile time:
- *   gcc -O2 -static -DSCREEN_TEMPLATE='"screen.ans"' -o reference reference.c
+ *   gcc -O2 -fPIE -fstack-protector-strong -fstack-clash-protection -fcf-protection \
+ *     -D_FORTIFY_SOURCE=2 -static-pie -Wl,-z,relro -Wl,-z,now \
+ *     -DSCREEN_TEMPLATE='"screen.ans"' -o reference reference.c
+ * (hardened and linked as quimbelo is)
  * Every entry of the benchmark's list has the same length, so the screen file has the same
  * length whichever entry is drawn, and the same number of blocks is written. */
 
