@@ -1,5 +1,6 @@
-# What is installed beside the programs, and the Debian package of it all (cpack -G DEB in the
-# build tree). Each program's install(TARGETS) stands beside its add_executable.
+# What is installed beside the programs, and the Debian package of it all. Each program's
+# install(TARGETS) stands beside its add_executable. scripts/build-package.sh makes the package
+# with cpack, so that the same commit gives the same bytes.
 include(GNUInstallDirs)
 
 find_program(QUIMBELO_GZIP gzip REQUIRED)
@@ -62,10 +63,4 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)
-# The same commit gives the same bytes: modes that do not depend on the umask, and every time
-# stamp the commit's date (packaging/commit-date.cmake, read by cpack as it starts).
-set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
-  OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/packaging/commit-date.cmake)
-set(CPACK_QUIMBELO_SOURCE_DIR ${PROJECT_SOURCE_DIR})
 include(CPack)
