@@ -6,7 +6,8 @@
 #
 # The same commit gives the same bytes wherever and whenever it is built: every time stamp in
 # the package is the commit's date (SOURCE_DATE_EPOCH, unless it is set already), and the
-# umask is Debian's, so the directories the install makes get mode 755.
+# umask is Debian's, so the directories the install makes get mode 755. CMAKE_BUILD_PARALLEL_LEVEL
+# sets the number of parallel jobs (default: one per processor).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,6 +20,6 @@ fi
 
 # The build's own output goes to standard error: standard output names the package alone.
 cmake --preset release -B "$build_dir" >&2
-cmake --build "$build_dir" -j"$(nproc)" >&2
+cmake --build "$build_dir" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" >&2
 (cd "$build_dir" && cpack -G DEB >&2)
 ls "$build_dir"/quimbelo_*.deb
