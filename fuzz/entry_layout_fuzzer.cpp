@@ -1,24 +1,24 @@
 // An arbitrary entry line, colour code, title and RETURN switch, laid out and written as the
 // screen file. The positioned texts and the records must match a reference worked out from
-// the cutting rules, and no text or record may pass its bound.
+// the cutting rules, no text or record may pass its bound, and the file ends with the trailer.
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <string>
 
-#include "run/program_state.h"
 #include "screen/entry_layout.h"
 #include "screen/screen_frame.h"
 #include "screen/write_screen_file.h"
 #include "support/memory_env.h"
+#include "support/text_conversions.h"
 
 namespace {
 
-using quimbelo::BoundedString;
 using quimbelo::kEntryTextCount;
+using quimbelo::testing::text_of;
+using quimbelo::testing::view_of;
 
 [[noreturn]] void fail(const char* what) {
   std::fprintf(stderr, "%s\n", what);
@@ -44,7 +44,8 @@ std::string cut(const std::string& s) {
 
 void expected_texts(const std::string& line, const std::string& color_code,
                     std::string (&positioned)[kEntryTextCount],
-                    std::string (&columns)[kEntryTextCount]) {
+                    std::string (&columns)[kEntryTextCount],
+                    std::size_t (&prefixes)[kEntryTextCount]) {
   std::string texts[kEntryTextCount];
   texts[0] = copy(line, 1, find(line, "$") - 1);
   for (int k = 2; k <= 5; ++k) {
@@ -59,14 +60,24 @@ void expected_texts(const std::string& line, const std::string& color_code,
                                         : "";
   for (int k = 0; k < kEntryTextCount; ++k) {
     int column = 39 - static_cast<int>(texts[k].size()) / 2;
-    columns[k] = std::to_string(column).substr(0, 2);
-    positioned[k] = cut("\x1b[" + std::to_string(7 + k) + ";" + columns[k] + "H\x1b[" + sgr +
-                        ";47m" + texts[k]);
+    columns[k] = std::to_string(column < 0 ? 1 : column);
+    std::string prefix =
+        "\x1b[" + std::to_string(7 + k) + ";" + columns[k] + "H\x1b[" + sgr + ";47m";
+    prefixes[k] = prefix.size();
+    positioned[k] = cut(prefix + texts[k]);
   }
 }
 
-std::string text_of(const BoundedString& s) {
-  return std::string(reinterpret_cast<const char*>(s.bytes), s.length);
+// Three positioned texts from first on in room bytes: the text that meets the limit keeps what
+// fits, and one whose prefix no longer fits ends the record.
+std::string fitted(const std::string (&positioned)[kEntryTextCount],
+                   const std::size_t (&prefixes)[kEntryTextCount], int first, std::size_t room) {
+  std::string record;
+  for (int k = first; k < first + 3; ++k) {
+    if (record.size() + prefixes[k] > room) break;
+    record += positioned[k].substr(0, room - record.size());
+  }
+  return record;
 }
 
 // Takes a length byte and then that many bytes (fewer where the input ends).
@@ -82,11 +93,6 @@ std::string take(const uint8_t*& data, std::size_t& size) {
   return s;
 }
 
-void assign(BoundedString& dest, const std::string& s) {
-  quimbelo::assign_text(dest, quimbelo::TextView(reinterpret_cast<const uint8_t*>(s.data()),
-                                                 static_cast<int>(s.size())));
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
@@ -99,21 +105,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   std::string line = cut(std::string(reinterpret_cast<const char*>(data), size));
 
   quimbelo::testing::MemoryEnv env;
-  // Zeroed as at the start of a run; too large for the fuzzer's stack frames.
-  auto state = std::make_unique<quimbelo::ProgramState>();
-  state->env = &env;
-  assign(state->output_path, "OUT");
-  assign(state->title, title);
-  assign(state->settings.color_code, color_code);
-  state->settings.return_marker = return_marker;
-  assign(state->entry_line, line);
-
-  if (!quimbelo::write_screen_file(*state)) fail("the screen file was not written");
+  // Zeroed as at the start of a run.
+  quimbelo::TextFile file{};
+  quimbelo::EntryLayout layout{};
+  quimbelo::RunStop stop{};
+  const quimbelo::ScreenContent content{view_of(title), return_marker, view_of(line),
+                                        view_of(color_code)};
+  if (!quimbelo::write_screen_file(file, env, "OUT", content, layout, stop)) {
+    fail("the screen file was not written");
+  }
 
   std::string positioned[kEntryTextCount];
   std::string columns[kEntryTextCount];
-  expected_texts(line, color_code, positioned, columns);
-  const quimbelo::EntryLayout& layout = state->layout;
+  std::size_t prefixes[kEntryTextCount];
+  expected_texts(line, color_code, positioned, columns, prefixes);
   for (int k = 0; k < kEntryTextCount; ++k) {
     if (layout.column_texts[k].length > 2) fail("a column text is longer than 2 bytes");
     if (layout.half_lengths[k] < 0 || layout.half_lengths[k] > 127)
@@ -122,6 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     std::string column(reinterpret_cast<const char*>(layout.column_texts[k].bytes),
                        layout.column_texts[k].length);
     if (column != columns[k]) fail("a column text differs");
+    if (layout.prefix_lengths[k] != prefixes[k]) fail("a prefix length differs");
   }
 
   std::string records[18];
@@ -131,8 +137,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   }
   records[count++] = cut("\x1b[5;23H\x1b[30;47m" + title);
   if (return_marker == 1) records[count++] = "\x1b[15;62H\x1b[30;47m\xddRETURN\xde";
-  records[count++] = cut(positioned[0] + positioned[1] + positioned[2]);
-  records[count++] = cut(positioned[3] + positioned[4] + positioned[5] + "\x1b[17;1H\x1b[0;0m\x01");
+  const std::string trailer = "\x1b[17;1H\x1b[0;0m\x01";
+  records[count++] = fitted(positioned, prefixes, 0, 255);
+  records[count++] = fitted(positioned, prefixes, 3, 255 - trailer.size()) + trailer;
   std::string expected;
   std::size_t frame_bytes = 0;
   for (int r = 0; r < count; ++r) {
@@ -141,6 +148,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     expected += records[r] + "\r\n";
   }
   if (frame_bytes != 1432) fail("the frame records are not 1432 bytes");
-  if (env.files["OUT"] != expected) fail("the screen file differs from its records");
+  const std::string& written = env.files["OUT"];
+  const std::string file_end = trailer + "\r\n";
+  if (written.size() < file_end.size() ||
+      written.compare(written.size() - file_end.size(), file_end.size(), file_end) != 0) {
+    fail("the screen file does not end with the whole trailer");
+  }
+  if (written != expected) fail("the screen file differs from its records");
   return 0;
 }

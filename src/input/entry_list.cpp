@@ -1,42 +1,34 @@
 #include "input/entry_list.h"
 
-#include "run/check_io.h"
-#include "run/check_locations.h"
+#include "input/check_locations.h"
 #include "text/statements.h"
 
 namespace quimbelo {
 
-namespace {
-
-const TextView kEntryListName = "QUIMBELO.TX";
-
-}  // namespace
-
-bool count_entries(ProgramState& state) {
-  TextFile& file = state.work_file;
+bool count_entries(TextFile& file, Env& env, int16_t& entry_count, RunStop& stop) {
   assign_file(file, kEntryListName);
-  if (!check_io(state, open_for_reading(file, *state.env), kCheckCountOpen)) return false;
-  state.entry_count = 0;
+  if (!check_io(stop, open_for_reading(file, env), kCheckCountOpen)) return false;
+  entry_count = 0;
   BoundedString line{};
-  while (state.entry_count < kEntryCountMaximum) {
+  while (entry_count < kEntryCountMaximum) {
     bool ended = false;
-    if (!check_io(state, at_end(file, &ended), kCheckCountAtEnd)) return false;
+    if (!check_io(stop, at_end(file, &ended), kCheckCountAtEnd)) return false;
     if (ended) break;
-    if (!check_io(state, read_line(file, line), kCheckCountRead)) return false;
+    if (!check_io(stop, read_line(file, line), kCheckCountRead)) return false;
     if (line.length == 0) break;  // the first empty line ends the list
-    ++state.entry_count;
+    ++entry_count;
   }
-  return check_io(state, close_file(file), kCheckCountClose);
+  return check_io(stop, close_file(file), kCheckCountClose);
 }
 
-bool read_chosen_entry(ProgramState& state) {
-  TextFile& file = state.work_file;
+bool read_chosen_entry(TextFile& file, Env& env, int16_t chosen_index, BoundedString& entry_line,
+                       RunStop& stop) {
   assign_file(file, kEntryListName);
-  if (!check_io(state, open_for_reading(file, *state.env), kCheckEntryOpen)) return false;
-  for (int line = 1; line <= state.chosen_index; ++line) {
-    if (!check_io(state, read_line(file, state.entry_line), kCheckEntryRead)) return false;
+  if (!check_io(stop, open_for_reading(file, env), kCheckEntryOpen)) return false;
+  for (int line = 1; line <= chosen_index; ++line) {
+    if (!check_io(stop, read_line(file, entry_line), kCheckEntryRead)) return false;
   }
-  return check_io(state, close_file(file), kCheckEntryClose);
+  return check_io(stop, close_file(file), kCheckEntryClose);
 }
 
 }  // namespace quimbelo

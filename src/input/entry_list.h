@@ -3,15 +3,23 @@
 // is scanned from its start twice, once to count and once up to the chosen line; nothing
 // else of it is held.
 
-#include "run/program_state.h"
+#include <cstdint>
+
+#include "platform/env.h"
+#include "text/bounded_string.h"
+#include "text/check_io.h"
+#include "text/text_file.h"
 
 namespace quimbelo {
 
 inline constexpr int16_t kEntryCountMaximum = 32767;
+inline const TextView kEntryListName = "QUIMBELO.TX";
 
-// Sets entry_count; counting stops at 32767 entries, so the draw covers the first of them.
-bool count_entries(ProgramState& state);
-// Sets entry_line to line chosen_index.
-bool read_chosen_entry(ProgramState& state);
+// Sets entry_count through work_file; counting stops at 32767 entries, so the draw covers the
+// first of them. A failed check is kept in stop and gives false.
+bool count_entries(TextFile& work_file, Env& env, int16_t& entry_count, RunStop& stop);
+// Sets entry_line to line chosen_index through work_file.
+bool read_chosen_entry(TextFile& work_file, Env& env, int16_t chosen_index,
+                       BoundedString& entry_line, RunStop& stop);
 
 }  // namespace quimbelo

@@ -21,9 +21,9 @@ int16_t draw_index(uint32_t random_value, int16_t entry_count) {
   return static_cast<int16_t>(r + 1);
 }
 
-void choose_entry(ProgramState& state) {
-  uint32_t seed = seed_from_time(state.env->time_of_day());
-  state.chosen_index = draw_index(first_random_value(seed), state.entry_count);
+int16_t choose_entry(Env& env, int16_t entry_count) {
+  uint32_t seed = seed_from_time(env.time_of_day());
+  return draw_index(first_random_value(seed), entry_count);
 }
 
 }  // namespace quimbelo

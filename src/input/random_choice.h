@@ -4,7 +4,6 @@
 #include <cstdint>
 
 #include "platform/env.h"
-#include "run/program_state.h"
 
 namespace quimbelo {
 
@@ -15,7 +14,7 @@ uint32_t first_random_value(uint32_t seed);
 // 1 to entry_count (1 when entry_count is 0), from the scaled value.
 int16_t draw_index(uint32_t random_value, int16_t entry_count);
 
-// Sets chosen_index; cannot fail.
-void choose_entry(ProgramState& state);
+// The chosen_index for a list of entry_count entries, seeded from the clock; cannot fail.
+int16_t choose_entry(Env& env, int16_t entry_count);
 
 }  // namespace quimbelo

@@ -1,5 +1,5 @@
 #pragma once
-// The five values of QUIMBELO.CFG, in file order.
+// The five values of QUIMBELO.CFG, in file order, and the two that the run derives from them.
 
 #include <cstdint>
 
@@ -13,6 +13,10 @@ struct Settings {
   int16_t return_marker;  // 1 draws the RETURN marker
   BoundedString output_name;
   BoundedString output_dir;
+
+  // Set at the end of load_settings; the run uses them in place of title_name and output_name.
+  BoundedString title;        // "Dein persönliches " title_name "-Quimbelo:"
+  BoundedString output_path;  // RA, output_dir and output_name, joined as they are
 };
 
 }  // namespace quimbelo

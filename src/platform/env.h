@@ -2,7 +2,7 @@
 // Everything the program asks of the operating system goes through this one interface, so a
 // test can put a wrapper in between that fails any call it chooses.
 //
-// Every call that can fail gives an error number (text/error_numbers.h), 0 on success.
+// Every call that can fail gives an error number (platform/error_numbers.h), 0 on success.
 
 #include <cstddef>
 #include <cstdint>
@@ -13,7 +13,8 @@ using Handle = int;
 
 inline constexpr Handle kStandardInput = 0;
 inline constexpr Handle kStandardOutput = 1;
-inline constexpr Handle kConsole = -2;  // the screen the banner goes to, never standard output
+inline constexpr Handle kStandardError = 2;  // takes the one-line diagnostic after a failure
+inline constexpr Handle kConsole = -2;       // the screen the banner goes to, never standard output
 
 struct TimeOfDay {
   uint8_t hours;
@@ -41,6 +42,9 @@ class Env {
   // to replace stays as it was. An Env whose replacements write in place may just close.
   virtual void discard(Handle handle) { close(handle); }
   virtual int is_character_device(Handle handle, bool* result) = 0;
+  // The operating system's own code (errno) for the last file call that failed, 0 when it
+  // gave none, as for a write that took fewer bytes than it was given.
+  virtual int last_system_error() { return 0; }
 
   // The console. Bytes passed on to kConsole show as glyphs; writing to it never fails, but
   // gives kStopBreak when the break key is pending once the bytes are shown.

@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "text/error_numbers.h"
+#include "platform/error_numbers.h"
 
 namespace quimbelo {
 

@@ -11,7 +11,7 @@
 #include <ctime>
 
 #include "platform/errno_mapping.h"
-#include "text/error_numbers.h"
+#include "platform/error_numbers.h"
 
 extern char** environ;
 
@@ -67,15 +67,24 @@ void LinuxEnv::start() {
   open_console(console_);
 }
 
+int LinuxEnv::failed(int err, FileCall call, const char* name) {
+  last_errno_ = err;
+  return error_number_from_errno(err, call, name);
+}
+
+int LinuxEnv::last_system_error() {
+  return last_errno_;
+}
+
 int LinuxEnv::open_existing(const char* name, Handle* handle) {
   int error = open_retrying(name, O_RDONLY, 0, handle);
-  if (error < 0) return error_number_from_errno(errno, FileCall::open_existing, name);
+  if (error < 0) return failed(errno, FileCall::open_existing, name);
   return error;
 }
 
 int LinuxEnv::create_file(const char* name, Handle* handle) {
   int error = open_retrying(name, O_WRONLY | O_CREAT | O_TRUNC, 0666, handle);
-  if (error < 0) return error_number_from_errno(errno, FileCall::create, name);
+  if (error < 0) return failed(errno, FileCall::create, name);
   return error;
 }
 
@@ -84,13 +93,13 @@ int LinuxEnv::create_replacement(const char* name, Handle* handle) {
   // file system, before anything is written.
   int original = -1;
   int error = open_retrying(name, O_WRONLY | O_CREAT, 0666, &original);
-  if (error < 0) return error_number_from_errno(errno, FileCall::create, name);
+  if (error < 0) return failed(errno, FileCall::create, name);
   if (error != kOk) return error;
   struct stat status;
   if (fstat(original, &status) != 0) {
     int err = errno;
     ::close(original);
-    return error_number_from_errno(err, FileCall::other, name);
+    return failed(err, FileCall::other, name);
   }
   *handle = original;
   // Anything but a regular file (a device, a FIFO) is simply written to.
@@ -105,7 +114,7 @@ int LinuxEnv::create_replacement(const char* name, Handle* handle) {
     // full disk, must not turn into a rewrite that could lose the settings.
     if (temporary < 0 && err != EACCES && err != EPERM) {
       ::close(original);
-      return error_number_from_errno(err, FileCall::create, name);
+      return failed(err, FileCall::create, name);
     }
   }
   // The new file must take the old one's place whole: its owner where that differs from ours,
@@ -121,7 +130,7 @@ int LinuxEnv::create_replacement(const char* name, Handle* handle) {
     if (ftruncate(original, 0) == 0) return kOk;
     int err = errno;
     ::close(original);
-    return error_number_from_errno(err, FileCall::create, name);
+    return failed(err, FileCall::create, name);
   }
   ::close(original);
   fchmod(temporary, status.st_mode & 07777);
@@ -138,7 +147,7 @@ int LinuxEnv::fetch(Handle handle, uint8_t* buffer, std::size_t capacity, std::s
       *got = static_cast<std::size_t>(n);
       return kOk;
     }
-    if (errno != EINTR) return error_number_from_errno(errno, FileCall::fetch, nullptr);
+    if (errno != EINTR) return failed(errno, FileCall::fetch, nullptr);
   }
 }
 
@@ -156,7 +165,7 @@ int LinuxEnv::pass_on(Handle handle, const uint8_t* bytes, std::size_t count, st
       *taken = static_cast<std::size_t>(n);
       return kOk;
     }
-    if (errno != EINTR) return error_number_from_errno(errno, FileCall::pass_on, nullptr);
+    if (errno != EINTR) return failed(errno, FileCall::pass_on, nullptr);
   }
 }
 
@@ -165,7 +174,7 @@ int LinuxEnv::close(Handle handle) {
   if (handle == replacement_.fd) return commit_replacement();
   // Linux frees the descriptor even when close reports EINTR, so it is never repeated.
   if (::close(handle) != 0 && errno != EINTR) {
-    return error_number_from_errno(errno, FileCall::close, nullptr);
+    return failed(errno, FileCall::close, nullptr);
   }
   return kOk;
 }
@@ -188,7 +197,7 @@ int LinuxEnv::commit_replacement() {
   if (err == 0 && rename(r.temporary, r.target) != 0) err = errno;
   if (err != 0) {
     unlink(r.temporary);
-    return error_number_from_errno(err, FileCall::close, nullptr);
+    return failed(err, FileCall::close, nullptr);
   }
   return kOk;
 }
@@ -207,7 +216,7 @@ int LinuxEnv::is_character_device(Handle handle, bool* result) {
     return kOk;
   }
   struct stat status;
-  if (fstat(handle, &status) != 0) return error_number_from_errno(errno, FileCall::other, nullptr);
+  if (fstat(handle, &status) != 0) return failed(errno, FileCall::other, nullptr);
   *result = S_ISCHR(status.st_mode);
   return kOk;
 }

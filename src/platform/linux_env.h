@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "platform/env.h"
+#include "platform/errno_mapping.h"
 #include "platform/linux_console.h"
 #include "platform/signal_flags.h"
 
@@ -30,6 +31,7 @@ class LinuxEnv final : public Env {
   int close(Handle handle) override;
   void discard(Handle handle) override;
   int is_character_device(Handle handle, bool* result) override;
+  int last_system_error() override;
   void clear_screen() override;
   bool take_break() override;
   void discard_keystrokes() override;
@@ -38,12 +40,16 @@ class LinuxEnv final : public Env {
   void finish() override;
 
  private:
+  // Every failed call goes through here: errno becomes an error number, and is kept for
+  // last_system_error.
+  int failed(int err, FileCall call, const char* name);
   int commit_replacement();
   void abandon_replacement();
 
   LinuxConsole console_{};
   SavedSignalHandling saved_signals_{};
   PendingReplacement replacement_{-1, {}, {}};
+  int last_errno_ = 0;
 };
 
 }  // namespace quimbelo

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "text/error_numbers.h"
+#include "platform/error_numbers.h"
 
 namespace quimbelo {
 

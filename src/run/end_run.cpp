@@ -1,18 +1,26 @@
 #include "run/end_run.h"
 
-#include "text/error_numbers.h"
+#include "platform/error_numbers.h"
+#include "run/failure_diagnostic.h"
 #include "text/statements.h"
 
 namespace quimbelo {
 
 namespace {
 
-void write_report(Env& env, const RunStop& stop) {
+// The report on standard output, then the file and the cause on standard error. Nothing is
+// left to tell of a line that cannot be written; the status still says it.
+void write_report(Env& env, const ProgramState& state, int system_error) {
   uint8_t report[kErrorReportLength];
-  format_error_report(stop.error, stop.location, report);
+  format_error_report(state.stop.error, state.stop.location, report);
   std::size_t taken = 0;
-  // Nothing is left to tell of a report that cannot be written; the status still says it.
   env.pass_on(kStandardOutput, report, sizeof report, &taken);
+  char line[kDiagnosticMaximum];
+  int length = format_failure_diagnostic(state, system_error, line);
+  if (length > 0) {
+    env.pass_on(kStandardError, reinterpret_cast<const uint8_t*>(line),
+                static_cast<std::size_t>(length), &taken);
+  }
 }
 
 }  // namespace
@@ -32,6 +40,7 @@ void format_error_report(int error, uint16_t location, uint8_t (&report)[kErrorR
 
 int end_run(ProgramState& state) {
   Env& env = *state.env;
+  const int system_error = env.last_system_error();  // before the console's close
   int status = state.stop.error;
   bool report = status != kOk;
   if (status == kStopTerminated) {
@@ -52,7 +61,7 @@ int end_run(ProgramState& state) {
     }
   }
   env.finish();
-  if (report) write_report(env, state.stop);
+  if (report) write_report(env, state, system_error);
   return status;
 }
 

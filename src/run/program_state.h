@@ -8,16 +8,10 @@
 #include "platform/env.h"
 #include "screen/entry_texts.h"
 #include "text/bounded_string.h"
+#include "text/check_io.h"
 #include "text/text_file.h"
 
 namespace quimbelo {
-
-// Why the run ends early: an error number (or kStopBreak, kStopTerminated) and the check
-// that found it. Zero while the run goes on.
-struct RunStop {
-  int error;
-  uint16_t location;
-};
 
 struct ProgramState {
   Env* env;
@@ -30,9 +24,7 @@ struct ProgramState {
   int16_t chosen_index;
   BoundedString entry_line;
 
-  Settings settings;
-  BoundedString title;
-  BoundedString output_path;
+  Settings settings;  // with title and output_path
 
   EntryLayout layout;
 

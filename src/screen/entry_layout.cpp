@@ -27,6 +27,13 @@ void cut_texts(TextView line, BoundedString (&texts)[kEntryTextCount]) {
   assign_text(texts[5], window_after(line, find_sub(kMarkers[4], line)));
 }
 
+// The column that centres a text on column 39. A text too long for that starts in column 1:
+// a minus sign would make the cursor sequence one that terminals drop.
+int start_column(int16_t half_length) {
+  int column = kCenterColumn - half_length;
+  return column < 0 ? 1 : column;
+}
+
 void choose_color(TextView color_code, BoundedString& color_sgr) {
   static const TextView kCodes[] = {"1", "2", "3", "4"};
   static const TextView kSgr[] = {"0;31", "0;34", "0;30", "1;37"};
@@ -45,13 +52,15 @@ void layout_entry(TextView entry_line, TextView color_code, EntryLayout& layout)
     layout.half_lengths[k] = static_cast<int16_t>(layout.entry_texts[k].length / 2);
   }
   for (int k = 0; k < kEntryTextCount; ++k) {
-    integer_to_text(kCenterColumn - layout.half_lengths[k], 0, layout.column_texts[k]);
+    integer_to_text(start_column(layout.half_lengths[k]), 0, layout.column_texts[k]);
   }
   choose_color(color_code, layout.color_sgr);
   for (int k = 0; k < kEntryTextCount; ++k) {
+    BoundedString prefix =
+        concat_text({kRowPrefixes[k], layout.column_texts[k], "H\x1b[", layout.color_sgr, ";47m"});
+    layout.prefix_lengths[k] = prefix.length;
     BoundedString& text = layout.entry_texts[k];
-    text = concat_text(
-        {kRowPrefixes[k], layout.column_texts[k], "H\x1b[", layout.color_sgr, ";47m", text});
+    text = concat_text({prefix, text});
   }
 }
 

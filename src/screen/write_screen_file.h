@@ -1,11 +1,16 @@
 #pragma once
-// The screen file at output_path: the frame, the title, the RETURN marker when asked for, and
-// the six positioned texts of the chosen entry, ending with the trailer.
+// The screen file at output_path (standard output when it is empty), record by record.
 
-#include "run/program_state.h"
+#include "platform/env.h"
+#include "screen/screen_records.h"
+#include "text/check_io.h"
+#include "text/text_file.h"
 
 namespace quimbelo {
 
-bool write_screen_file(ProgramState& state);
+// Writes the records of content through screen_file; layout receives the entry's texts. A
+// failed check is kept in stop and gives false.
+bool write_screen_file(TextFile& screen_file, Env& env, TextView output_path,
+                       const ScreenContent& content, EntryLayout& layout, RunStop& stop);
 
 }  // namespace quimbelo

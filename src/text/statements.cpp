@@ -1,6 +1,6 @@
 #include "text/statements.h"
 
-#include "text/error_numbers.h"
+#include "platform/error_numbers.h"
 
 namespace quimbelo {
 

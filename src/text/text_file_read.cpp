@@ -1,6 +1,6 @@
 #include <cstring>
 
-#include "text/error_numbers.h"
+#include "platform/error_numbers.h"
 #include "text/integer_token.h"
 #include "text/text_file.h"
 

@@ -1,5 +1,5 @@
+#include "platform/error_numbers.h"
 #include "text/decimal_text.h"
-#include "text/error_numbers.h"
 #include "text/text_file.h"
 
 namespace quimbelo {

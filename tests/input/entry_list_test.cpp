@@ -6,9 +6,9 @@
 
 #include <string>
 
+#include "input/check_locations.h"
 #include "input/input_fixture.h"
 #include "input/random_choice.h"
-#include "run/check_locations.h"
 
 namespace quimbelo::testing {
 namespace {
@@ -17,13 +17,13 @@ class EntryListTest : public InputFilesTest {
  protected:
   int16_t count(const std::string& list) {
     dir_.write("QUIMBELO.TX", list);
-    EXPECT_TRUE(count_entries(state_));
+    EXPECT_TRUE(count_entries_now());
     EXPECT_EQ(state_.stop.error, 0);
     return state_.entry_count;
   }
   std::string read_entry(int16_t index) {
     state_.chosen_index = index;
-    EXPECT_TRUE(read_chosen_entry(state_));
+    EXPECT_TRUE(read_chosen_entry_now());
     EXPECT_EQ(state_.stop.error, 0);
     return text_of(state_.entry_line);
   }
@@ -75,8 +75,7 @@ const ListCase kListCases[] = {
 TEST_F(EntryListTest, CountsAndReadsAtTheEdges) {
   for (const ListCase& c : kListCases) {
     SCOPED_TRACE(c.what);
-    state_ = ProgramState{};
-    state_.env = &env_;
+    state_ = InputState{};
     EXPECT_EQ(count(c.list), c.count);
     EXPECT_EQ(read_entry(c.chosen), c.entry);
   }
@@ -84,7 +83,7 @@ TEST_F(EntryListTest, CountsAndReadsAtTheEdges) {
 
 TEST_F(EntryListTest, EmptyListStillChoosesTheFirstLine) {
   EXPECT_EQ(count("\r\nnicht gezaehlt\r\n"), 0);
-  choose_entry(state_);
+  state_.chosen_index = choose_entry(env_, state_.entry_count);
   EXPECT_EQ(state_.chosen_index, 1);
   EXPECT_EQ(read_entry(state_.chosen_index), "");
 }
@@ -97,7 +96,7 @@ TEST_F(EntryListTest, LongListStopsCountingAt32767) {
   int16_t last = draw_index(0xFFFFFFFFu, state_.entry_count);
   EXPECT_EQ(last, 32767);
   EXPECT_EQ(read_entry(last), "32767");
-  choose_entry(state_);
+  state_.chosen_index = choose_entry(env_, state_.entry_count);
   EXPECT_GE(state_.chosen_index, 1);
   EXPECT_LE(state_.chosen_index, 32767);
   EXPECT_EQ(read_entry(state_.chosen_index), std::to_string(state_.chosen_index));
@@ -118,7 +117,7 @@ TEST_F(EntryListTest, ListShorterAtReadingGivesAnEmptyEntry) {
 }
 
 TEST_F(EntryListTest, MissingListStopsAtTheOpen) {
-  EXPECT_FALSE(count_entries(state_));
+  EXPECT_FALSE(count_entries_now());
   EXPECT_EQ(state_.stop.error, 2);
   EXPECT_EQ(state_.stop.location, kCheckCountOpen);
   EXPECT_EQ(state_.entry_count, 0);
@@ -128,7 +127,7 @@ TEST_F(EntryListTest, ListGoneBeforeReadingStopsAtItsOpen) {
   EXPECT_EQ(count("eins\r\n"), 1);
   ASSERT_EQ(unlink("QUIMBELO.TX"), 0);
   state_.chosen_index = 1;
-  EXPECT_FALSE(read_chosen_entry(state_));
+  EXPECT_FALSE(read_chosen_entry_now());
   EXPECT_EQ(state_.stop.error, 2);
   EXPECT_EQ(state_.stop.location, kCheckEntryOpen);
 }

@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "support/expected_output.h"
 #include "support/program_runner.h"
 #include "support/run_inputs.h"
 #include "support/temp_dir.h"
@@ -16,12 +17,14 @@
 namespace quimbelo::testing {
 namespace {
 
-// A run that a failed check stopped before the banner: its number, its report, nothing shown.
-void expect_stopped_before_banner(const RunResult& result, int status, const std::string& report) {
+// A run that a failed check stopped before the banner: its number, its report, nothing shown
+// but the diagnostic line on standard error.
+void expect_stopped_before_banner(const RunResult& result, int status, const std::string& report,
+                                  const std::string& diagnostic) {
   EXPECT_EQ(result.exit_status, status);
   EXPECT_EQ(result.signal, 0);
   EXPECT_EQ(result.standard_output, report);
-  EXPECT_EQ(result.console, "");
+  EXPECT_EQ(result.console, diagnostic);
 }
 
 struct stat status_of(const std::string& path) {
@@ -38,7 +41,8 @@ TEST(InputFilesRun, MissingEntryListTouchesNothing) {
   TempDir dir;
   dir.write("QUIMBELO.CFG", kSettings);
   RunResult result = run_program_in(dir.path());
-  expect_stopped_before_banner(result, 2, "Runtime error 002 at 0000:0201.\r\n");
+  expect_stopped_before_banner(result, 2, "Runtime error 002 at 0000:0201.\r\n",
+                               expected_diagnostic("QUIMBELO.TX", "No such file or directory"));
   EXPECT_EQ(dir.read("QUIMBELO.CFG"), kSettings);
   EXPECT_EQ(dir.names(), std::set<std::string>{"QUIMBELO.CFG"});
 }
@@ -47,7 +51,8 @@ TEST(InputFilesRun, MissingSettingsShowNoBanner) {
   TempDir dir;
   dir.write("QUIMBELO.TX", kEntryList);
   RunResult result = run_program_in(dir.path());
-  expect_stopped_before_banner(result, 2, "Runtime error 002 at 0000:0301.\r\n");
+  expect_stopped_before_banner(result, 2, "Runtime error 002 at 0000:0301.\r\n",
+                               expected_diagnostic("QUIMBELO.CFG", "No such file or directory"));
   EXPECT_EQ(dir.names(), std::set<std::string>{"QUIMBELO.TX"});
 }
 
@@ -57,7 +62,9 @@ TEST(InputFilesRun, InvalidNumberLeavesTheSettingsUnchanged) {
   dir.write("QUIMBELO.CFG", settings);
   dir.write("QUIMBELO.TX", kEntryList);
   RunResult result = run_program_in(dir.path());
-  expect_stopped_before_banner(result, 106, "Runtime error 106 at 0000:0304.\r\n");
+  expect_stopped_before_banner(
+      result, 106, "Runtime error 106 at 0000:0304.\r\n",
+      expected_diagnostic("QUIMBELO.CFG", "Invalid number where line 3 is read"));
   EXPECT_EQ(dir.read("QUIMBELO.CFG"), settings);
   EXPECT_EQ(dir.names(), (std::set<std::string>{"QUIMBELO.CFG", "QUIMBELO.TX"}));
 }
@@ -72,7 +79,8 @@ TEST(InputFilesRun, ReadOnlySettingsStopWithFiveBeforeWriting) {
   RunOptions options;
   options.unprivileged = true;
   RunResult result = run_program_in(dir.path(), options);
-  expect_stopped_before_banner(result, 5, "Runtime error 005 at 0000:0308.\r\n");
+  expect_stopped_before_banner(result, 5, "Runtime error 005 at 0000:0308.\r\n",
+                               expected_diagnostic("QUIMBELO.CFG", "Permission denied"));
   EXPECT_EQ(dir.read("QUIMBELO.CFG"), kSettings);
   EXPECT_EQ(dir.names(), (std::set<std::string>{"QUIMBELO.CFG", "QUIMBELO.TX"}));
 }
@@ -98,7 +106,8 @@ TEST(InputFilesRun, WriteBackCutShortKeepsThePreviousFile) {
     RunOptions options;
     options.file_size_limit = c.limit;
     RunResult result = run_program_in(dir.path(), options);
-    expect_stopped_before_banner(result, 101, c.report);
+    expect_stopped_before_banner(result, 101, c.report,
+                                 expected_diagnostic("QUIMBELO.CFG", "No space left on device"));
     EXPECT_EQ(dir.read("QUIMBELO.CFG"), c.settings);
     // No temporary file is left beside it, and no screen file was begun.
     EXPECT_EQ(dir.names(), (std::set<std::string>{"QUIMBELO.CFG", "QUIMBELO.TX"}));

@@ -9,11 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "input/entry_list.h"
+#include "input/load_settings.h"
+#include "input/settings.h"
 #include "platform/linux_env.h"
-#include "run/program_state.h"
 #include "support/temp_dir.h"
 #include "support/text_conversions.h"
 #include "text/bounded_string.h"
+#include "text/check_io.h"
+#include "text/text_file.h"
 
 namespace quimbelo::testing {
 
@@ -70,13 +74,22 @@ class ControlledEnv final : public Env {
   std::vector<const char*> entries_;
 };
 
-// A zero-initialised run state in a fresh directory that is the current one for the test.
+// What the input operations take and set, zero at the start as in a run.
+struct InputState {
+  TextFile work_file;
+  int16_t entry_count;
+  int16_t chosen_index;
+  BoundedString entry_line;
+  Settings settings;
+  RunStop stop;
+};
+
+// A zero-initialised input state in a fresh directory that is the current one for the test.
 class InputFilesTest : public ::testing::Test {
  protected:
   InputFilesTest() {
     if (getcwd(old_cwd_, sizeof old_cwd_) == nullptr) old_cwd_[0] = '\0';
     if (chdir(dir_.path().c_str()) != 0) ADD_FAILURE() << "cannot enter " << dir_.path();
-    state_.env = &env_;
   }
   ~InputFilesTest() override {
     if (old_cwd_[0] != '\0' && chdir(old_cwd_) != 0) ADD_FAILURE() << "cannot go back";
@@ -84,7 +97,19 @@ class InputFilesTest : public ::testing::Test {
 
   TempDir dir_;
   ControlledEnv env_;
-  ProgramState state_{};
+  InputState state_{};
+
+  bool count_entries_now() {
+    return count_entries(state_.work_file, env_, state_.entry_count, state_.stop);
+  }
+  bool read_chosen_entry_now() {
+    return read_chosen_entry(state_.work_file, env_, state_.chosen_index, state_.entry_line,
+                             state_.stop);
+  }
+  bool load_settings_now() {
+    return load_settings(state_.work_file, env_, state_.entry_count, state_.settings,
+                         state_.chosen_index, state_.stop);
+  }
 
  private:
   char old_cwd_[PATH_MAX];

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "input/check_locations.h"
 #include "input/input_fixture.h"
 #include "input/random_choice.h"
-#include "run/check_locations.h"
 
 namespace quimbelo::testing {
 namespace {
@@ -30,10 +30,9 @@ class LoadSettingsTest : public InputFilesTest {
   // One load_settings of the given file in a fresh state.
   bool load(const std::string& file) {
     dir_.write("QUIMBELO.CFG", file);
-    state_ = ProgramState{};
-    state_.env = &env_;
+    state_ = InputState{};
     state_.entry_count = 5;
-    return load_settings(state_);
+    return load_settings_now();
   }
   Values values() const {
     const Settings& s = state_.settings;
@@ -197,14 +196,14 @@ TEST_F(LoadSettingsTest, InvalidNumberStopsBeforeAnythingIsWritten) {
     EXPECT_EQ(state_.stop.location, kCheckSettingsReadReturnMarker);
     EXPECT_EQ(dir_.read("QUIMBELO.CFG"), file);
     EXPECT_EQ(state_.chosen_index, 0);  // no entry drawn
-    EXPECT_EQ(state_.output_path.length, 0);
+    EXPECT_EQ(state_.settings.output_path.length, 0);
     expect_no_other_files();
   }
 }
 
 TEST_F(LoadSettingsTest, MissingFileStopsAtTheOpen) {
   state_.entry_count = 5;
-  EXPECT_FALSE(load_settings(state_));
+  EXPECT_FALSE(load_settings_now());
   EXPECT_EQ(state_.stop.error, 2);
   EXPECT_EQ(state_.stop.location, kCheckSettingsOpen);
   EXPECT_EQ(state_.chosen_index, 0);
@@ -226,7 +225,7 @@ TEST_F(LoadSettingsTest, WriteBackKeepsTheModeOfTheFile) {
   dir_.write("QUIMBELO.CFG", "A\r\nC\r\n+1\r\n");
   ASSERT_EQ(chmod("QUIMBELO.CFG", 0604), 0);
   state_.entry_count = 1;
-  ASSERT_TRUE(load_settings(state_));
+  ASSERT_TRUE(load_settings_now());
   struct stat status;
   ASSERT_EQ(stat("QUIMBELO.CFG", &status), 0);
   EXPECT_EQ(status.st_mode & 07777, 0604u);
@@ -260,7 +259,7 @@ TEST_F(LoadSettingsTest, OutputPathJoinsRaDirectoryAndName) {
     SCOPED_TRACE(c.what);
     env_.variables = c.environment;
     ASSERT_TRUE(load("T\r\n1\r\n0\r\n" + c.output_name + "\r\n" + c.output_dir + "\r\n"));
-    EXPECT_EQ(text_of(state_.output_path), c.output_path);
+    EXPECT_EQ(text_of(state_.settings.output_path), c.output_path);
     // The file keeps the values, not the derived path.
     EXPECT_EQ(dir_.read("QUIMBELO.CFG"),
               "T\r\n1\r\n0\r\n" + c.output_name + "\r\n" + c.output_dir + "\r\n");
@@ -282,7 +281,7 @@ TEST_F(LoadSettingsTest, TitleFramesTheNameUpTo255Bytes) {
     SCOPED_TRACE(c.name_length);
     const std::string name(c.name_length, 'n');
     ASSERT_TRUE(load(name + "\r\n1\r\n0\r\n"));
-    std::string title = text_of(state_.title);
+    std::string title = text_of(state_.settings.title);
     EXPECT_EQ(title, (prefix + name).substr(0, 255) + c.suffix);
     EXPECT_LE(title.size(), 255u);
   }

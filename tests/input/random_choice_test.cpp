@@ -176,15 +176,9 @@ TEST(RandomChoice, ScalingTakesTheHighPartOfTheValue) {
 
 TEST(RandomChoice, SameTimeOfDayAndCountChooseTheSameEntry) {
   ControlledEnv env;
-  ProgramState state{};
-  state.env = &env;
-  state.entry_count = 1000;
   env.time = TimeOfDay{9, 15, 30, 42};
-  choose_entry(state);
-  const int16_t first = state.chosen_index;
-  state.chosen_index = 0;
-  choose_entry(state);
-  EXPECT_EQ(state.chosen_index, first);
+  const int16_t first = choose_entry(env, 1000);
+  EXPECT_EQ(choose_entry(env, 1000), first);
   EXPECT_EQ(env.time_reads, 2);  // the clock is read once per draw
   EXPECT_EQ(first, program_draw(seed_from_time(env.time), 1000));
 
@@ -192,20 +186,16 @@ TEST(RandomChoice, SameTimeOfDayAndCountChooseTheSameEntry) {
   int changed = 0;
   for (uint8_t c = 43; c < 53; ++c) {
     env.time.hundredths = c;
-    choose_entry(state);
-    if (state.chosen_index != first) ++changed;
+    if (choose_entry(env, 1000) != first) ++changed;
   }
   EXPECT_GE(changed, 8);
 }
 
 TEST(RandomChoice, NoEntriesChooseTheFirstLine) {
   ControlledEnv env;
-  ProgramState state{};
-  state.env = &env;
   for (uint8_t c : {uint8_t{0}, uint8_t{50}, uint8_t{99}}) {
     env.time = TimeOfDay{23, 59, 59, c};
-    choose_entry(state);
-    EXPECT_EQ(state.chosen_index, 1);
+    EXPECT_EQ(choose_entry(env, 0), 1);
   }
 }
 

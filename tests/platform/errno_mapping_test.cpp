@@ -6,8 +6,8 @@
 #include <cerrno>
 #include <string>
 
+#include "platform/error_numbers.h"
 #include "support/temp_dir.h"
-#include "text/error_numbers.h"
 
 namespace quimbelo {
 namespace {

@@ -16,10 +16,10 @@
 #include <functional>
 #include <string>
 
+#include "platform/error_numbers.h"
 #include "support/program_runner.h"
 #include "support/temp_dir.h"
 #include "support/text_conversions.h"
-#include "text/error_numbers.h"
 #include "text/statements.h"
 #include "text/text_file.h"
 

@@ -8,7 +8,8 @@
 #include <filesystem>
 #include <string>
 
-#include "run/check_locations.h"
+#include "input/check_locations.h"
+#include "screen/check_locations.h"
 #include "support/expected_output.h"
 #include "support/program_runner.h"
 #include "support/temp_dir.h"
@@ -32,15 +33,21 @@ TEST(ErrorReport, ShowsTheNumberInThreeDigitsAndTheFailingCheck) {
     long file_size_limit;  // 0 for none
     int error;
     uint16_t location;
+    std::string diagnostic;  // the last line on standard error: the file and the cause
   };
   const Case cases[] = {
-      {"missing entry list", kSettings, 0, "", 0, 2, kCheckCountOpen},
-      {"unreadable entry list", kSettings, 0200, "", 0, 5, kCheckCountOpen},
+      {"missing entry list", kSettings, 0, "", 0, 2, kCheckCountOpen,
+       expected_diagnostic("QUIMBELO.TX", "No such file or directory")},
+      {"unreadable entry list", kSettings, 0200, "", 0, 5, kCheckCountOpen,
+       expected_diagnostic("QUIMBELO.TX", "Permission denied")},
       {"invalid number", "Anna\r\n2\r\n1x\r\nBILD.ANS\r\n\r\n", 0644, "", 0, 106,
-       kCheckSettingsReadReturnMarker},
-      {"missing output directory", kSettings, 0644, "fehlt/", 0, 3, kCheckScreenCreate},
+       kCheckSettingsReadReturnMarker,
+       expected_diagnostic("QUIMBELO.CFG", "Invalid number where line 3 is read")},
+      {"missing output directory", kSettings, 0644, "fehlt/", 0, 3, kCheckScreenCreate,
+       expected_diagnostic("fehlt/BILD.ANS", "No such file or directory")},
       // Hexadecimal letters in the location: the write-back is cut at its close.
-      {"write-back cut short", kSettings, 0644, "", 10, 101, kCheckSettingsCloseWrite},
+      {"write-back cut short", kSettings, 0644, "", 10, 101, kCheckSettingsCloseWrite,
+       expected_diagnostic("QUIMBELO.CFG", "No space left on device")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -62,8 +69,9 @@ TEST(ErrorReport, ShowsTheNumberInThreeDigitsAndTheFailingCheck) {
     ASSERT_EQ(expected.size(), 33u);
     EXPECT_EQ(result.standard_output, expected);
     EXPECT_EQ(result.exit_status, c.error);
-    // The report is standard output's alone.
+    // The report is standard output's alone; standard error ends with the diagnostic.
     EXPECT_EQ(result.console.find("Runtime error"), std::string::npos) << result.console;
+    EXPECT_TRUE(result.console.ends_with(c.diagnostic)) << result.console;
   }
 }
 
@@ -73,11 +81,13 @@ TEST(ErrorReport, StandardOutputInAFileGetsOnlyTheReport) {
     std::string ra;
     int status;
     std::string output;
+    std::string diagnostic;  // on standard error, the terminal here
   };
   const Case cases[] = {
-      {"complete run", "", 0, ""},
+      {"complete run", "", 0, "", ""},
       // The banner shows the path, then the screen file cannot be created.
-      {"missing output directory", "fehlt/", 3, expected_report(3, kCheckScreenCreate)},
+      {"missing output directory", "fehlt/", 3, expected_report(3, kCheckScreenCreate),
+       expected_diagnostic("fehlt/BILD.ANS", "No such file or directory", true)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -92,7 +102,7 @@ TEST(ErrorReport, StandardOutputInAFileGetsOnlyTheReport) {
     TerminalRun run(dir.path(), options);
     EXPECT_EQ(run.wait_exit(), c.status);
     // The banner still reaches the screen, whole.
-    EXPECT_EQ(run.shown(), terminal_banner(c.ra + "BILD.ANS"));
+    EXPECT_EQ(run.shown(), terminal_banner(c.ra + "BILD.ANS") + c.diagnostic);
     EXPECT_EQ(elsewhere.read("ausgabe.txt"), c.output);
     EXPECT_EQ(dir.read("QUIMBELO.CFG"), kSettings);
   }
@@ -107,7 +117,8 @@ TEST(ErrorReport, FailureBeforeTheBannerLeavesTheScreenAndGivesOnlyTheReport) {
   options.output_file = elsewhere.file("ausgabe.txt");
   TerminalRun run(dir.path(), options);
   EXPECT_EQ(run.wait_exit(), 2);
-  EXPECT_EQ(run.shown(), "");
+  // Nothing of the program's own on the screen: only the diagnostic on standard error.
+  EXPECT_EQ(run.shown(), expected_diagnostic("QUIMBELO.CFG", "No such file or directory", true));
   EXPECT_EQ(elsewhere.read("ausgabe.txt"), expected_report(2, kCheckSettingsOpen));
 }
 

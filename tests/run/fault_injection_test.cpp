@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/error_numbers.h"
 #include "platform/linux_env.h"
 #include "run/end_run.h"
 #include "run/program_state.h"
 #include "run/run_program.h"
 #include "support/temp_dir.h"
-#include "text/error_numbers.h"
 
 namespace quimbelo::testing {
 namespace {

@@ -44,7 +44,7 @@ TEST(ProgramRun, MissingEntryListGivesTheReportAndStatusTwo) {
   RunResult result = run_program_in(dir.path());
   EXPECT_EQ(result.exit_status, 2);
   EXPECT_EQ(result.standard_output, "Runtime error 002 at 0000:0201.\r\n");
-  EXPECT_EQ(result.console, "");
+  EXPECT_EQ(result.console, expected_diagnostic("QUIMBELO.TX", "No such file or directory"));
   EXPECT_EQ(dir.read("QUIMBELO.CFG"), "Anna\r\n");
 }
 

@@ -11,7 +11,8 @@
 #include <set>
 #include <string>
 
-#include "run/check_locations.h"
+#include "input/check_locations.h"
+#include "screen/check_locations.h"
 #include "support/expected_output.h"
 #include "support/program_runner.h"
 #include "support/temp_dir.h"
@@ -86,7 +87,7 @@ TEST(RealFaults, TooManyOpenFilesAtTheFirstOpen) {
   RunResult result = run_program_in(dir.path(), options);
   EXPECT_EQ(result.exit_status, 4);
   EXPECT_EQ(result.standard_output, expected_report(4, kCheckCountOpen));
-  EXPECT_EQ(result.console, "");
+  EXPECT_EQ(result.console, expected_diagnostic("QUIMBELO.TX", "Too many open files"));
   EXPECT_EQ(dir.read("QUIMBELO.CFG"), kSettings);
   EXPECT_EQ(dir.names(), kInputNames);
 }
@@ -109,7 +110,7 @@ TEST(RealFaults, TooManyOpenFilesOnceRunning) {
   RunResult result = run.wait();
   EXPECT_EQ(result.exit_status, 4);
   EXPECT_EQ(result.standard_output, expected_report(4, kCheckSettingsOpen));
-  EXPECT_EQ(result.console, "");
+  EXPECT_EQ(result.console, expected_diagnostic("QUIMBELO.CFG", "Too many open files"));
   EXPECT_EQ(dir.read("QUIMBELO.CFG"), kSettings);
   EXPECT_EQ(dir.names(), kInputNames);
 }
@@ -130,8 +131,8 @@ TEST(RealFaults, MissingInputFileLeavesTheTerminalAlone) {
     std::filesystem::remove(dir.file(c.missing));
     TerminalRun run(dir.path());
     EXPECT_EQ(run.wait_exit(), 2);
-    // Neither line 1 nor the clear: the screen stays as it was.
-    EXPECT_EQ(run.shown(), "");
+    // Neither line 1 nor the clear: the screen stays as it was but for the diagnostic.
+    EXPECT_EQ(run.shown(), expected_diagnostic(c.missing, "No such file or directory", true));
     EXPECT_EQ(run.standard_output(), c.output);
     if (dir.exists("QUIMBELO.CFG")) {
       EXPECT_EQ(dir.read("QUIMBELO.CFG"), kSettings);
@@ -146,11 +147,12 @@ TEST(RealFaults, AccessDeniedToAnOrdinaryUser) {
     mode_t settings_mode;
     mode_t entries_mode;
     std::string output;
+    const char* file;  // named by the diagnostic
   };
   const Case cases[] = {
-      {"read-only settings", 0444, 0644, expected_report(5, kCheckSettingsCreate)},
-      {"unreadable settings", 0200, 0644, expected_report(5, kCheckSettingsOpen)},
-      {"unreadable entry list", 0644, 0200, expected_report(5, kCheckCountOpen)},
+      {"read-only settings", 0444, 0644, expected_report(5, kCheckSettingsCreate), "QUIMBELO.CFG"},
+      {"unreadable settings", 0200, 0644, expected_report(5, kCheckSettingsOpen), "QUIMBELO.CFG"},
+      {"unreadable entry list", 0644, 0200, expected_report(5, kCheckCountOpen), "QUIMBELO.TX"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -167,7 +169,7 @@ TEST(RealFaults, AccessDeniedToAnOrdinaryUser) {
     RunResult result = run_program_in(dir.path(), options);
     EXPECT_EQ(result.exit_status, 5);
     EXPECT_EQ(result.standard_output, c.output);
-    EXPECT_EQ(result.console, "");
+    EXPECT_EQ(result.console, expected_diagnostic(c.file, "Permission denied"));
     ASSERT_EQ(chmod(dir.file("QUIMBELO.CFG").c_str(), 0644), 0);  // for the test to read it
     EXPECT_EQ(dir.read("QUIMBELO.CFG"), kSettings);
     EXPECT_EQ(dir.names(), kInputNames);
@@ -213,10 +215,11 @@ TEST(RealFaults, ScreenFileToAStandardOutputThatTakesNothing) {
     const char* name;
     StandardOutput standard_output;
     int status;
+    const char* cause;  // in the diagnostic on standard error
   };
   const Case cases[] = {
-      {"closed pipe", StandardOutput::closed_pipe, 100},
-      {"/dev/full", StandardOutput::dev_full, 101},
+      {"closed pipe", StandardOutput::closed_pipe, 100, "Broken pipe"},
+      {"/dev/full", StandardOutput::dev_full, 101, "No space left on device"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -231,6 +234,8 @@ TEST(RealFaults, ScreenFileToAStandardOutputThatTakesNothing) {
     EXPECT_EQ(dir.read("QUIMBELO.CFG"), kSettingsToStandardOutputWritten);
     // The banner was shown; its line 5 is the three blanks of an empty path.
     EXPECT_NE(result.console.find("   Erzeuge Ausgabe-Datei: \r\n   \r\n---"), std::string::npos)
+        << result.console;
+    EXPECT_TRUE(result.console.ends_with(expected_diagnostic("standard output", c.cause)))
         << result.console;
     EXPECT_EQ(dir.names(), kInputNames);
   }

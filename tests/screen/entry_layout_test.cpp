@@ -7,6 +7,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "screen/screen_bytes.h"
 #include "support/text_conversions.h"
@@ -64,7 +65,7 @@ const LayoutCase kCases[] = {
        {"39", ""},
        {"39", ""},
        {"39", ""},
-       {"-1", kNoDollar.substr(1, 80)}}}},
+       {"1", kNoDollar.substr(1, 80)}}}},
     {"last marker is $2",
      "abc$2xyz",
      {{{"38", "abc"}, {"39", ""}, {"38", "bc"}, {"38", "bc"}, {"38", "bc"}, {"36", "bc$2xyz"}}}},
@@ -83,10 +84,10 @@ const LayoutCase kCases[] = {
        {"39", "c"},
        {"39", "d"},
        {"39", "e"},
-       {"-1", std::string(40, 'x') + "$" + std::string(39, 'y')}}}},
+       {"1", std::string(40, 'x') + "$" + std::string(39, 'y')}}}},
     {"text 6 of exactly 80 bytes",
      "a$2b$3c$4d$5e$6" + pattern(80),
-     {{{"39", "a"}, {"39", "b"}, {"39", "c"}, {"39", "d"}, {"39", "e"}, {"-1", pattern(80)}}}},
+     {{{"39", "a"}, {"39", "b"}, {"39", "c"}, {"39", "d"}, {"39", "e"}, {"1", pattern(80)}}}},
     {"text 6 of 79 bytes",
      "$6" + pattern(79),
      {{{"39", ""}, {"39", ""}, {"39", ""}, {"39", ""}, {"39", ""}, {"0", pattern(79)}}}},
@@ -111,12 +112,12 @@ const LayoutCase kCases[] = {
        {"30", "six$3three$5five$X"}}}},
     {"line of 255 bytes with its only dollar at the end",
      kFull254,
-     {{{"-8", std::string(254, 'q')},
+     {{{"1", std::string(254, 'q')},
        {"39", ""},
        {"39", ""},
        {"39", ""},
        {"39", ""},
-       {"-1", std::string(80, 'q')}}}},
+       {"1", std::string(80, 'q')}}}},
     {"control bytes pass unchanged",
      std::string("n\0ul$2\x1b[5m$3\r$4$5$6\x1a", 20),
      {{{"37", std::string("n\0ul", 4)},
@@ -139,19 +140,33 @@ TEST(LayoutEntry, CutsAndPositionsEachText) {
                 first_255(positioned(7 + k, want.column, "", want.text)));
       EXPECT_EQ(text_of(layout.column_texts[k]), want.column);
       EXPECT_EQ(layout.half_lengths[k], static_cast<int16_t>(want.text.size() / 2));
+      EXPECT_EQ(layout.prefix_lengths[k], positioned(7 + k, want.column, "", "").size());
     }
     EXPECT_EQ(text_of(layout.color_sgr), "");
   }
 }
 
-TEST(LayoutEntry, LongestTextOneIsCutAt255Bytes) {
-  EntryLayout layout{};
-  std::array<std::string, 6> texts = layout_of(kFull254, "", layout);
-  EXPECT_EQ(layout.half_lengths[0], 127);
-  EXPECT_EQ(text_of(layout.column_texts[0]), "-8");
-  // Prefix ESC "[7;-8H" ESC "[;47m" is 13 bytes, so 242 of the 254 bytes remain.
-  EXPECT_EQ(texts[0], esc("[7;-8H") + esc("[;47m") + std::string(242, 'q'));
-  EXPECT_EQ(texts[0].size(), 255u);
+TEST(LayoutEntry, LongestTextOneLosesItsEndButNeverItsPrefix) {
+  struct Case {
+    std::string color_code;
+    std::string prefix;
+  };
+  const Case cases[] = {
+      {"", esc("[7;1H") + esc("[;47m")},
+      {"4", esc("[7;1H") + esc("[1;37;47m")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("colour code \"" + c.color_code + "\"");
+    EntryLayout layout{};
+    std::array<std::string, 6> texts = layout_of(kFull254, c.color_code, layout);
+    EXPECT_EQ(layout.half_lengths[0], 127);
+    EXPECT_EQ(text_of(layout.column_texts[0]), "1");
+    EXPECT_EQ(layout.prefix_lengths[0], c.prefix.size());
+    // The 255-byte cut takes the text's last bytes: 243 of the 254 remain after 12 bytes of
+    // prefix, 239 after 16.
+    EXPECT_EQ(texts[0], c.prefix + std::string(255 - c.prefix.size(), 'q'));
+    EXPECT_EQ(texts[0].size(), 255u);
+  }
 }
 
 struct ColorCase {
@@ -177,6 +192,8 @@ TEST(LayoutEntry, ColourCodeSelectsTheSgrOfEveryText) {
       const Placed& p = placed[static_cast<std::size_t>(k)];
       EXPECT_EQ(texts[static_cast<std::size_t>(k)], positioned(7 + k, p.column, c.sgr, p.text))
           << "text " << k + 1;
+      EXPECT_EQ(layout.prefix_lengths[k], positioned(7 + k, p.column, c.sgr, "").size())
+          << "text " << k + 1;
     }
   }
 }
@@ -188,17 +205,31 @@ TEST(LayoutEntry, ColouredTextThreeOfTenBytes) {
   EXPECT_EQ(texts[2].size(), 27u);
 }
 
-TEST(LayoutEntry, ColumnTextsAcrossTheLengthsOfTextOne) {
-  // Length of text 1 against its column text, from the centre to the two-character cut.
-  const std::pair<int, const char*> cases[] = {
-      {0, "39"},  {1, "39"},  {2, "38"},   {3, "38"},   {58, "10"},  {59, "10"},  {60, "9"},
-      {61, "9"},  {78, "0"},  {79, "0"},   {80, "-1"},  {81, "-1"},  {96, "-9"},  {97, "-9"},
-      {98, "-1"}, {99, "-1"}, {118, "-2"}, {119, "-2"}, {200, "-6"}, {253, "-8"}, {254, "-8"},
+struct ColumnCase {
+  int text;  // 1 or 6
+  int length;
+  std::string column;
+};
+
+TEST(LayoutEntry, ColumnTextsAcrossTheTextLengths) {
+  // Centred on column 39 while the text starts on the screen; a longer text starts in column 1.
+  std::vector<ColumnCase> cases = {
+      {1, 0, "39"}, {1, 1, "39"}, {1, 2, "38"},  {1, 3, "38"},  {1, 58, "10"}, {1, 59, "10"},
+      {1, 60, "9"}, {1, 61, "9"}, {1, 76, "1"},  {1, 77, "1"},  {1, 78, "0"},  {1, 79, "0"},
+      {1, 80, "1"}, {1, 81, "1"}, {1, 200, "1"}, {1, 253, "1"}, {1, 254, "1"}, {6, 77, "1"},
+      {6, 78, "0"}, {6, 79, "0"}, {6, 80, "1"},
   };
-  for (const auto& [length, column] : cases) {
+  // Texts whose centred column would lie at -9 to -21.
+  for (int length = 96; length <= 120; ++length) cases.push_back({1, length, "1"});
+  for (const ColumnCase& c : cases) {
+    SCOPED_TRACE("text " + std::to_string(c.text) + " of " + std::to_string(c.length));
     EntryLayout layout{};
-    layout_of(pattern(length) + "$", "", layout);
-    EXPECT_EQ(text_of(layout.column_texts[0]), column) << "length " << length;
+    const std::string text = pattern(c.length);
+    std::array<std::string, 6> texts =
+        layout_of(c.text == 1 ? text + "$" : "$6" + text, "", layout);
+    const std::size_t k = static_cast<std::size_t>(c.text - 1);
+    EXPECT_EQ(text_of(layout.column_texts[k]), c.column);
+    EXPECT_EQ(texts[k], first_255(positioned(6 + c.text, c.column, "", text)));
   }
 }
 

@@ -90,17 +90,25 @@ inline std::string trailer() {
   return esc("[17;1H") + esc("[0;0m") + byte(0x01);
 }
 
-// The whole file from the records' contents: each record with its CR LF.
-inline std::string screen_file(const std::string& title, bool with_return_marker,
-                               const std::array<std::string, 6>& texts) {
+// The whole file from the contents of its two text records: each record with its CR LF.
+inline std::string screen_file_of_records(const std::string& title, bool with_return_marker,
+                                          const std::string& record_17,
+                                          const std::string& record_18) {
   std::vector<std::string> records = frame_records();
   records.push_back(title_record(title));
   if (with_return_marker) records.push_back(return_record());
-  records.push_back(first_255(texts[0] + texts[1] + texts[2]));
-  records.push_back(first_255(texts[3] + texts[4] + texts[5] + trailer()));
+  records.push_back(record_17);
+  records.push_back(record_18);
   std::string file;
   for (const std::string& r : records) file += r + "\r\n";
   return file;
+}
+
+// The whole file of positioned texts whose records fit into 255 bytes, one after the other.
+inline std::string screen_file(const std::string& title, bool with_return_marker,
+                               const std::array<std::string, 6>& texts) {
+  return screen_file_of_records(title, with_return_marker, texts[0] + texts[1] + texts[2],
+                                texts[3] + texts[4] + texts[5] + trailer());
 }
 
 // The settings file in the form the program writes it back.

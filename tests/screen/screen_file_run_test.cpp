@@ -83,22 +83,73 @@ TEST(ScreenFileRun, LongTitleLosesItsEnd) {
   EXPECT_EQ(file.substr(1460, record_15.size()), record_15);
 }
 
-TEST(ScreenFileRun, FullRowsTenToTwelveCutTheTrailer) {
+TEST(ScreenFileRun, FullRowsTenToTwelveKeepTheWholeTrailer) {
   TempDir dir;
   const std::string a(64, 'a'), b(64, 'b'), c(64, 'c');
   prepare(dir, settings_file("Anna", "3", "0", "BILD.ANS", ""), "$2$3$4" + a + "$5" + b + "$6" + c);
   RunResult result = run_program_in(dir.path());
   EXPECT_EQ(result.exit_status, 0);
-  std::string file = dir.read("BILD.ANS");
+  // 3 x 81 bytes of positioned texts and the trailer's 14 would be 257: text 6 gives up two.
   const std::string record_18 = positioned(10, "7", "0;30", a) + positioned(11, "7", "0;30", b) +
-                                positioned(12, "7", "0;30", c) + esc("[17;1H") + esc("[0;0");
+                                positioned(12, "7", "0;30", c.substr(0, 62)) + trailer();
   ASSERT_EQ(record_18.size(), 255u);
-  EXPECT_EQ(file, screen_file(title_for("Anna"), false,
-                              {positioned(7, "39", "0;30", ""), positioned(8, "39", "0;30", ""),
-                               positioned(9, "39", "0;30", ""), positioned(10, "7", "0;30", a),
-                               positioned(11, "7", "0;30", b), positioned(12, "7", "0;30", c)}));
-  ASSERT_GE(file.size(), record_18.size() + 2);
-  EXPECT_EQ(file.substr(file.size() - 257), record_18 + "\r\n");
+  EXPECT_EQ(dir.read("BILD.ANS"), screen_file_of_records(title_for("Anna"), false,
+                                                         positioned(7, "39", "0;30", "") +
+                                                             positioned(8, "39", "0;30", "") +
+                                                             positioned(9, "39", "0;30", ""),
+                                                         record_18));
+}
+
+// The texts of an entry in the regular form, each marker once and in order.
+std::array<std::string, 6> regular_form(const std::string& entry) {
+  std::array<std::string, 6> texts;
+  std::size_t start = 0;
+  for (std::size_t k = 0; k < 5; ++k) {
+    std::size_t marker = entry.find("$" + std::to_string(k + 2), start);
+    EXPECT_NE(marker, std::string::npos) << entry;
+    if (marker == std::string::npos) return texts;
+    texts[k] = entry.substr(start, marker - start);
+    start = marker + 2;
+  }
+  texts[5] = entry.substr(start);
+  return texts;
+}
+
+TEST(ScreenFileRun, EveryExampleEntryGivesItsCentredTexts) {
+  const std::string list = read_file(std::string(QUIMBELO_SOURCE_DIR) + "/example/QUIMBELO.TX");
+  const std::string colour_codes[] = {"", "1", "2", "3", "4"};
+  const std::string sgrs[] = {"", "0;31", "0;34", "0;30", "1;37"};
+  int number = 0;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t end = list.find("\r\n", start);
+    ASSERT_NE(end, std::string::npos) << "the example list ends with its empty line";
+    if (end == start) break;
+    const std::string entry = list.substr(start, end - start);
+    ++number;
+    SCOPED_TRACE("entry " + std::to_string(number));
+    const std::size_t colour = static_cast<std::size_t>(number % 5);
+    const bool marker = number % 2 == 1;
+    std::array<std::string, 6> texts = regular_form(entry);
+    for (std::size_t k = 0; k < 6; ++k) {
+      const int column = 39 - static_cast<int>(texts[k].size() / 2);
+      ASSERT_GE(column, 1) << "text " << k + 1 << " is centred on the screen";
+      texts[k] =
+          positioned(7 + static_cast<int>(k), std::to_string(column), sgrs[colour], texts[k]);
+    }
+    ASSERT_LE((texts[0] + texts[1] + texts[2]).size(), 255u) << "record 17 fits";
+    ASSERT_LE((texts[3] + texts[4] + texts[5] + trailer()).size(), 255u) << "record 18 fits";
+
+    TempDir dir;
+    prepare(dir,
+            settings_file("Sonntags", colour_codes[colour], marker ? "1" : "0", "BILD.ANS", ""),
+            entry);
+    RunResult result = run_program_in(dir.path());
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(dir.read("BILD.ANS"), screen_file(title_for("Sonntags"), marker, texts));
+    start = end + 2;
+  }
+  EXPECT_GT(number, 0);
 }
 
 TEST(ScreenFileRun, EmptyOutputPathWritesToStandardOutput) {

@@ -1,5 +1,5 @@
 // The screen file byte for byte, written through the real file calls: the fixed frame, the
-// title, the RETURN marker and the two text records with their cuts at 255 bytes.
+// title, the RETURN marker and the two text records at their limit of 255 bytes.
 
 #include <gtest/gtest.h>
 
@@ -7,19 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/error_numbers.h"
 #include "platform/linux_env.h"
-#include "run/program_state.h"
 #include "screen/screen_bytes.h"
 #include "screen/write_screen_file.h"
 #include "support/temp_dir.h"
-#include "text/error_numbers.h"
+#include "support/text_conversions.h"
 
 namespace quimbelo::testing {
 namespace {
-
-TextView view_of(const std::string& s) {
-  return TextView(reinterpret_cast<const uint8_t*>(s.data()), static_cast<int>(s.size()));
-}
 
 // The records of a file, each without its CR LF; the file must end with one.
 std::vector<std::string> records_of(const std::string& file) {
@@ -46,25 +42,25 @@ struct Inputs {
 
 class ScreenFileTest : public ::testing::Test {
  protected:
-  ScreenFileTest() { state_.env = &env_; }
-
   // Runs the writer into BILD.ANS of the test's directory and gives what the file holds.
   std::string write(const Inputs& in) {
-    state_ = ProgramState{};  // every run starts from zero values
-    state_.env = &env_;
-    assign_text(state_.output_path, view_of(dir_.file("BILD.ANS")));
-    assign_text(state_.title, view_of(in.title));
-    assign_text(state_.settings.color_code, view_of(in.color_code));
-    state_.settings.return_marker = in.return_marker;
-    assign_text(state_.entry_line, view_of(in.entry_line));
-    EXPECT_TRUE(write_screen_file(state_));
-    EXPECT_EQ(state_.stop.error, 0);
+    layout_ = EntryLayout{};  // every run starts from zero values
+    const ScreenContent content{view_of(in.title), in.return_marker, view_of(in.entry_line),
+                                view_of(in.color_code)};
+    EXPECT_TRUE(write_at(dir_.file("BILD.ANS"), content));
+    EXPECT_EQ(stop_.error, 0);
     return dir_.read("BILD.ANS");
+  }
+
+  bool write_at(const std::string& path, const ScreenContent& content) {
+    TextFile file{};
+    return write_screen_file(file, env_, view_of(path), content, layout_, stop_);
   }
 
   TempDir dir_;
   LinuxEnv env_{};
-  ProgramState state_{};
+  EntryLayout layout_{};
+  RunStop stop_{};
 };
 
 const std::array<std::string, 6> kRegularTexts = {
@@ -154,26 +150,26 @@ struct RecordCutCase {
   std::string record_18;
 };
 
-TEST_F(ScreenFileTest, TextRecordsAreCutAt255Bytes) {
+TEST_F(ScreenFileTest, TextRecordsKeepTheirSequencesWhole) {
   const std::string a64(64, 'a'), b64(64, 'b'), c64(64, 'c');
   const std::string a67(67, 'a'), b67(67, 'b'), c67(67, 'c');
   const std::string q254 = std::string(254, 'q') + "$";
   const RecordCutCase cases[] = {
-      {"three coloured texts of 64 bytes lose the trailer's end",
+      {"three coloured texts of 64 bytes keep the whole trailer",
        "$2$3$4" + a64 + "$5" + b64 + "$6" + c64, "1",
        positioned(7, "39", "0;31", "") + positioned(8, "39", "0;31", "") +
            positioned(9, "39", "0;31", ""),
        positioned(10, "7", "0;31", a64) + positioned(11, "7", "0;31", b64) +
-           positioned(12, "7", "0;31", c64) + esc("[17;1H") + esc("[0;0")},
+           positioned(12, "7", "0;31", c64.substr(0, 62)) + trailer()},
       {"three plain texts of 67 bytes keep the whole trailer",
        "$2$3$4" + a67 + "$5" + b67 + "$6" + c67, "",
        positioned(7, "39", "", "") + positioned(8, "39", "", "") + positioned(9, "39", "", ""),
        positioned(10, "6", "", a67) + positioned(11, "6", "", b67) + positioned(12, "6", "", c67) +
            trailer()},
       {"a text 1 of 254 bytes fills record 17 alone", q254, "",
-       esc("[7;-8H") + esc("[;47m") + std::string(242, 'q'),
+       esc("[7;1H") + esc("[;47m") + std::string(243, 'q'),
        positioned(10, "39", "", "") + positioned(11, "39", "", "") +
-           positioned(12, "-1", "", std::string(80, 'q')) + trailer()},
+           positioned(12, "1", "", std::string(80, 'q')) + trailer()},
   };
   for (const RecordCutCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -196,10 +192,9 @@ TEST_F(ScreenFileTest, ExistingFileIsReplaced) {
 }
 
 TEST_F(ScreenFileTest, MissingDirectoryStopsAtTheCreate) {
-  assign_text(state_.output_path, view_of(dir_.file("fehlt/BILD.ANS")));
-  EXPECT_FALSE(write_screen_file(state_));
-  EXPECT_EQ(state_.stop.error, kErrorPathNotFound);
-  EXPECT_EQ(state_.stop.location, 0x0501);
+  EXPECT_FALSE(write_at(dir_.file("fehlt/BILD.ANS"), ScreenContent{}));
+  EXPECT_EQ(stop_.error, kErrorPathNotFound);
+  EXPECT_EQ(stop_.location, 0x0501);
   EXPECT_FALSE(dir_.exists("fehlt"));
 }
 

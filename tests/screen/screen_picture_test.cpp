@@ -297,18 +297,23 @@ const PlacedText kTexts[6] = {
     {28, "Sonnenschein und Regen"}, {35, "Ende gut"},
 };
 
+// The screen file the built program writes for one entry.
+std::string screen_file_of(const std::string& color_code, const std::string& return_marker,
+                           const std::string& entry) {
+  TempDir dir;
+  dir.write("QUIMBELO.CFG", settings_file("Anna", color_code, return_marker, "BILD.ANS", ""));
+  dir.write("QUIMBELO.TX", entry + "\r\n");
+  RunResult result = run_program_in(dir.path());
+  EXPECT_EQ(result.exit_status, 0) << result.standard_output;
+  return dir.read("BILD.ANS");
+}
+
 class ScreenPicture : public ::testing::TestWithParam<PictureCase> {};
 
 TEST_P(ScreenPicture, TerminalPaintsTheFramedScreen) {
   const PictureCase& c = GetParam();
-  TempDir dir;
-  dir.write("QUIMBELO.CFG", settings_file("Anna", c.color_code, c.return_marker, "BILD.ANS", ""));
-  dir.write("QUIMBELO.TX", kEntry + "\r\n");
-  RunResult result = run_program_in(dir.path());
-  ASSERT_EQ(result.exit_status, 0) << result.standard_output;
-
   Terminal terminal;
-  terminal.write(for_terminal(dir.read("BILD.ANS")));
+  terminal.write(for_terminal(screen_file_of(c.color_code, c.return_marker, kEntry)));
 
   Picture want;
   draw_frame(want);
@@ -337,6 +342,31 @@ INSTANTIATE_TEST_SUITE_P(ColourAndMarker, ScreenPicture,
                          [](const ::testing::TestParamInfo<PictureCase>& p) {
                            return std::string(p.param.name);
                          });
+
+TEST(ScreenPictureOfCutRecord, EndsOnRow17InTheDefaultRendition) {
+  // Three red texts of 64 bytes on rows 10 to 12 need two bytes more than the last record holds.
+  const std::string a(64, 'a'), b(64, 'b'), c(64, 'c');
+  std::string shown = for_terminal(screen_file_of("1", "0", "$2$3$4" + a + "$5" + b + "$6" + c));
+  ASSERT_EQ(shown.substr(shown.size() - 2), "\r\n");
+  Terminal terminal;
+  terminal.write(shown.substr(0, shown.size() - 2));
+
+  Picture want;
+  draw_frame(want);
+  want.put_text(5, 23, title_for("Anna"), 'K', true);
+  want.put_text(10, 7, a, 'R', false);
+  want.put_text(11, 7, b, 'R', false);
+  want.put_text(12, 7, c.substr(0, 62), 'R', false);
+  for (int row = 1; row <= 25; ++row) {
+    EXPECT_EQ(terminal.row(row), want.row(row)) << "row " << row;
+  }
+  VTermPos cursor = terminal.cursor();
+  EXPECT_EQ(cursor.row, 16);
+  EXPECT_EQ(cursor.col, 0);
+  // What comes next is written in the terminal's own colours.
+  terminal.write("X");
+  EXPECT_EQ(describe(terminal.cell(17, 1)), "Xdd-");
+}
 
 }  // namespace
 }  // namespace quimbelo::testing

@@ -31,6 +31,13 @@ inline std::string without_terminal(std::string shown) {
   return shown;
 }
 
+// The line on standard error that names the failed file and the cause; a terminal's output
+// processing shows its LF as CR LF.
+inline std::string expected_diagnostic(const std::string& file, const std::string& cause,
+                                       bool on_terminal = false) {
+  return "quimbelo: " + file + ": " + cause + (on_terminal ? "\r\n" : "\n");
+}
+
 // "Runtime error NNN at 0000:LLLL." CR LF
 inline std::string expected_report(int error, uint16_t location) {
   char text[40];

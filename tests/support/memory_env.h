@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/env.h"
-#include "text/error_numbers.h"
+#include "platform/error_numbers.h"
 
 namespace quimbelo::testing {
 
@@ -53,6 +53,8 @@ class MemoryEnv final : public Env {
 
   std::string standard_input;
   std::string standard_output;
+  std::string standard_error;
+  int system_error = 0;  // what last_system_error() gives
   bool standard_input_is_device = false;
   bool standard_output_is_device = false;
 
@@ -171,6 +173,8 @@ class MemoryEnv final : public Env {
     std::string* target = nullptr;
     if (handle == kStandardOutput) {
       target = &standard_output;
+    } else if (handle == kStandardError) {
+      target = &standard_error;
     } else if (handle == kConsole) {
       target = &console;
     } else {
@@ -223,6 +227,8 @@ class MemoryEnv final : public Env {
     }
     return kOk;
   }
+
+  int last_system_error() override { return system_error; }
 
   void clear_screen() override { record(EnvCallKind::clear_screen, -1, ""); }
 

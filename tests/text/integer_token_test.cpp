@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/error_numbers.h"
 #include "support/memory_env.h"
-#include "text/error_numbers.h"
 #include "text/statements.h"
 #include "text/text_file.h"
 

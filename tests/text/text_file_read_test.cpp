@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/error_numbers.h"
 #include "support/memory_env.h"
 #include "support/text_conversions.h"
-#include "text/error_numbers.h"
 #include "text/statements.h"
 #include "text/text_file.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/error_numbers.h"
 #include "support/memory_env.h"
-#include "text/error_numbers.h"
 #include "text/statements.h"
 #include "text/text_file.h"
 

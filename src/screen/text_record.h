@@ -1,0 +1,16 @@
+#pragma once
+// The records that carry the entry's positioned texts, three texts in each.
+
+#include "screen/entry_texts.h"
+
+namespace quimbelo {
+
+inline constexpr int kTextsPerRecord = 3;
+
+// The three positioned texts of layout from index first on, one after the other, then ending,
+// in at most 255 bytes. ending always stands whole, and the cursor and colour sequence in front
+// of a text is never cut: the text that meets the limit keeps as many of its own bytes as fit,
+// and a text whose sequence no longer fits is left out together with the texts after it.
+BoundedString text_record(const EntryLayout& layout, int first, TextView ending);
+
+}  // namespace quimbelo

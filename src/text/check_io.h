@@ -1,0 +1,19 @@
+#pragma once
+// The check that follows every file statement. A failed statement ends the run: the check
+// keeps its error number and location for the report and tells the caller to stop.
+
+#include <cstdint>
+
+namespace quimbelo {
+
+// Why the run ends early: an error number (or kStopBreak, kStopTerminated) and the location
+// of the check that found it. Zero while the run goes on.
+struct RunStop {
+  int error;
+  uint16_t location;
+};
+
+// A nonzero error is kept in stop with the location of this check; the result is then false.
+bool check_io(RunStop& stop, int error, uint16_t location);
+
+}  // namespace quimbelo
