@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "support/expected_output.h"
 #include "support/program_runner.h"
 #include "support/run_inputs.h"
 #include "support/temp_dir.h"
@@ -61,7 +62,7 @@ TEST(CommandLine, AnswerThatStandardOutputCannotTakeEndsWithTheErrorNumber) {
     options.standard_output = StandardOutput::dev_full;
     RunResult result = run_program_in(dir.path(), options);
     EXPECT_EQ(result.exit_status, 101);
-    EXPECT_EQ(result.console, "");
+    EXPECT_EQ(result.console, expected_diagnostic("standard output", "No space left on device"));
     EXPECT_TRUE(dir.names().empty());
   }
 }
