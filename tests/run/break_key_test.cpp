@@ -18,16 +18,6 @@
 namespace quimbelo::testing {
 namespace {
 
-// The screen file of a run that nothing disturbed.
-std::string undisturbed_screen_file() {
-  TempDir dir;
-  dir.write("QUIMBELO.CFG", kSettings);
-  dir.write("QUIMBELO.TX", kEntryList);
-  RunResult result = run_program_in(dir.path());
-  EXPECT_EQ(result.exit_status, 0);
-  return dir.read("BILD.ANS");
-}
-
 TEST(BreakKey, WhileCountingShowsLineOneThenCaretAfterTheWriteBack) {
   // A second press while the first is pending changes nothing.
   for (int presses : {1, 2}) {
