@@ -84,6 +84,7 @@ TEST(RealFaults, TooManyOpenFilesOnceRunning) {
   if (built_with_sanitizers()) {
     GTEST_SKIP() << "the sanitizers need descriptors of their own; the plain build runs this";
   }
+  if (const char* why = why_holds_cannot_be_seen()) GTEST_SKIP() << why;
   // The limit falls while the program waits for the list, after its libraries are loaded.
   TempDir dir;
   dir.write("QUIMBELO.CFG", kSettings);
@@ -191,7 +192,7 @@ TEST(RealFaults, ReadOnlyFileSystemIsAWriteProtectedMedium) {
     options.read_only_mount = std::filesystem::canonical(dir.file(c.read_only)).string();
     options.environment = {std::string("RA=") + c.ra};
     RunResult result = run_program_in(dir.path(), options);
-    if (result.exit_status == kReadOnlyMountFailed) {
+    if (result.exit_status == kMountFailed) {
       GTEST_SKIP() << "no mount namespace with a read-only bind mount can be made here";
     }
     EXPECT_EQ(result.exit_status, 150);
