@@ -68,7 +68,7 @@ std::string program_for(const RunOptions& options) {
 // In the child: the mounts asked for, in a namespace of the run's own, so they are never seen
 // outside this run.
 bool make_mounts(const RunOptions& options) {
-  if (options.read_only_mount.empty()) return true;
+  if (options.read_only_mount.empty() && options.mount_point.empty()) return true;
   if (unshare(CLONE_NEWNS) != 0 || mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
     return false;
   }
@@ -78,6 +78,10 @@ bool make_mounts(const RunOptions& options) {
         mount(target, target, nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) {
       return false;
     }
+  }
+  if (!options.mount_point.empty()) {
+    const char* target = options.mount_point.c_str();
+    if (mount(target, target, nullptr, MS_BIND, nullptr) != 0) return false;
   }
   return true;
 }

@@ -29,6 +29,9 @@ struct RunOptions {
   // An absolute directory that the run sees read-only: a read-only bind mount of it in a
   // mount namespace of the run's own (needs root).
   std::string read_only_mount;
+  // An absolute path that the run sees as a mount point, bound onto itself in a mount
+  // namespace of the run's own (needs root): it can be written, but not renamed over.
+  std::string mount_point;
   // Without a terminal: the console's pipe takes only this many bytes until the test reads
   // it, so the run can be held at a console write that does not fit.
   std::optional<std::size_t> console_room;
