@@ -306,6 +306,17 @@ std::string probe_blocked_calls() {
          "), so no test can see the program held at a FIFO or a write";
 }
 
+// Looks every 2 ms until held() is true; false once timeout_ms have passed.
+template <typename Held>
+bool wait_until(Held held, int timeout_ms) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  while (!held()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    usleep(2000);
+  }
+  return true;
+}
+
 // How often the process has gone to sleep; a sleeper that wakes and sleeps again adds one.
 long voluntary_switches(pid_t pid) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/status");
@@ -321,21 +332,11 @@ long voluntary_switches(pid_t pid) {
 }  // namespace
 
 bool wait_until_held_at_fifo(pid_t pid, FifoEnd end, int timeout_ms) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-  while (!blocked_opening_fifo(pid, end)) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    usleep(2000);
-  }
-  return true;
+  return wait_until([&] { return blocked_opening_fifo(pid, end); }, timeout_ms);
 }
 
 bool wait_until_held_writing(pid_t pid, int fd, int timeout_ms) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-  while (!blocked_writing(pid, fd)) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    usleep(2000);
-  }
-  return true;
+  return wait_until([&] { return blocked_writing(pid, fd); }, timeout_ms);
 }
 
 const char* why_holds_cannot_be_seen() {
