@@ -115,6 +115,7 @@ TEST(ProgramRun, ArgumentsChangeNothing) {
 }
 
 TEST(ProgramRun, TerminalDoesNotEchoWhileTheProgramRuns) {
+  if (const char* why = why_holds_cannot_be_seen()) GTEST_SKIP() << why;
   TempDir dir;
   dir.write("QUIMBELO.CFG", kSettings);
   dir.make_fifo("QUIMBELO.TX");
@@ -193,6 +194,7 @@ void prepare_files(const TempDir& dir, Hold hold) {
 }
 
 TEST(ProgramRun, EndingSignalWhileHeldEndsAtOnceWithoutReport) {
+  if (const char* why = why_holds_cannot_be_seen()) GTEST_SKIP() << why;
   for (int signal_number : {SIGTERM, SIGHUP}) {
     for (const HoldCase& c : kHolds) {
       SCOPED_TRACE(std::string(strsignal(signal_number)) + " while " + c.name);
