@@ -117,13 +117,14 @@ TEST(BreakKey, InsideALongConsoleLineEndsTheRunAfterItsFirst128Bytes) {
   std::string name;
   for (int i = 0; i < 200; ++i) name.push_back(static_cast<char>('a' + i % 26));
   const std::string settings = "Anna\r\n2\r\n1\r\n" + name + "\r\n\r\n";
-  const std::string undisturbed = without_terminal(kLine1 + banner_lines(name));
+  // Without a terminal line 1 is not shown: the clear that follows it erases it from a screen.
+  const std::string undisturbed = without_terminal(banner_lines(name));
   const std::size_t line_5 = undisturbed.find("   " + name);
   ASSERT_NE(line_5, std::string::npos);
   TempDir dir;
   dir.write("QUIMBELO.CFG", settings);
   dir.write("QUIMBELO.TX", kEntryList);
-  // Lines 1 to 4 fit in the console's pipe; the first block of line 5 waits there.
+  // The lines before line 5 fit in the console's pipe; the first block of line 5 waits there.
   RunOptions options;
   options.console_room = line_5;
   BackgroundRun run(dir.path(), options);
