@@ -5,7 +5,10 @@
  *
  * The screen file's bytes are not built here: they are taken whole from a screen file that
  * quimbelo made from the same list, named at compile time:
- *   gcc -O2 -static -DSCREEN_TEMPLATE='"screen.ans"' -o reference reference.c
+ *   gcc -O2 -fPIE -fstack-protector-strong -fstack-clash-protection -fcf-protection \
+ *     -D_FORTIFY_SOURCE=2 -static-pie -Wl,-z,relro -Wl,-z,now \
+ *     -DSCREEN_TEMPLATE='"screen.ans"' -o reference reference.c
+ * (hardened and linked as quimbelo is)
  * Every entry of the benchmark's list has the same length, so the screen file has the same
  * length whichever entry is drawn, and the same number of blocks is written. */
 
@@ -184,7 +187,8 @@ int main(void) {
   if (tty >= 0) console_fd = tty;
   struct termios saved_settings;
   int echo_changed = 0;
-  if (isatty(console_fd) && tcgetpgrp(console_fd) == getpgrp() &&
+  int on_terminal = isatty(console_fd);
+  if (on_terminal && tcgetpgrp(console_fd) == getpgrp() &&
       tcgetattr(console_fd, &saved_settings) == 0) {
     struct termios quiet = saved_settings;
     quiet.c_lflag &= ~(tcflag_t)(ECHO | ECHOCTL);
@@ -260,10 +264,11 @@ int main(void) {
   flush(&w);
   if (fsync(w.fd) != 0 || close(w.fd) != 0 || rename(temporary, cfg) != 0) fail();
 
-  /* The banner: line 1 with its ESC shown as a glyph, then five lines. */
+  /* The banner: line 1 with its ESC shown as a glyph, then five lines. Without a terminal
+   * line 1 is left out, as quimbelo leaves out what its clear would erase from a screen. */
   static const char kRule[] = "-----------------------------------------------------";
   static const char kLine1[] = "\xe2\x86\x90[0;37m";
-  console_line(kLine1, sizeof kLine1 - 1);
+  if (on_terminal) console_line(kLine1, sizeof kLine1 - 1);
   console_line(kRule, sizeof kRule - 1);
   static const char kLine3[] = "   ZOT-Quimbelo / V. 0.9";
   static const char kLine4[] = "   Erzeuge Ausgabe-Datei: ";

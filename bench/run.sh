@@ -75,7 +75,10 @@ build_reference() {
   local dir=$1
   run_once "$dir" "$program"
   cp "$dir/out/BILD.ANS" "$dir/screen-template.ans"
-  gcc -O2 -static -DSCREEN_TEMPLATE="\"$dir/screen-template.ans\"" -o "$dir/reference" \
+  # Hardened and linked as quimbelo is (CMakeLists.txt), so the comparison is of like with like.
+  gcc -O2 -fPIE -fstack-protector-strong -fstack-clash-protection -fcf-protection \
+    -D_FORTIFY_SOURCE=2 -static-pie -Wl,-z,relro -Wl,-z,now \
+    -DSCREEN_TEMPLATE="\"$dir/screen-template.ans\"" -o "$dir/reference" \
     "$here/reference.c"
 }
 

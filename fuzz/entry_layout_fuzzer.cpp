@@ -124,9 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (layout.half_lengths[k] < 0 || layout.half_lengths[k] > 127)
       fail("a half length is out of range");
     if (text_of(layout.entry_texts[k]) != positioned[k]) fail("a positioned text differs");
-    std::string column(reinterpret_cast<const char*>(layout.column_texts[k].bytes),
-                       layout.column_texts[k].length);
-    if (column != columns[k]) fail("a column text differs");
+    if (text_of(layout.column_texts[k]) != columns[k]) fail("a column text differs");
     if (layout.prefix_lengths[k] != prefixes[k]) fail("a prefix length differs");
   }
 

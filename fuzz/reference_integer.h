@@ -1,6 +1,7 @@
 #pragma once
 // The value of a number token worked out another way than the program does: by the count of
-// significant digits and a wide integer, so the two can be compared.
+// significant digits and an integer wide enough for every one of them, so the two can be
+// compared.
 
 #include <cstddef>
 #include <cstdint>
@@ -26,7 +27,8 @@ inline std::optional<int32_t> reference_integer(const uint8_t* token, std::size_
     digits.push_back(c);
   }
   if (digits.size() > (hex ? 8u : 10u)) return std::nullopt;
-  unsigned __int128 magnitude = 0;
+  // At most 10 decimal or 8 hexadecimal digits: below 2^34.
+  uint64_t magnitude = 0;
   for (char c : digits) {
     unsigned digit = c <= '9' ? unsigned(c - '0') : unsigned((c | 0x20) - 'a' + 10);
     magnitude = magnitude * (hex ? 16u : 10u) + digit;
@@ -36,7 +38,7 @@ inline std::optional<int32_t> reference_integer(const uint8_t* token, std::size_
     if (negative) bits = ~bits + 1u;
     return static_cast<int32_t>(bits);
   }
-  __int128 value = negative ? -static_cast<__int128>(magnitude) : static_cast<__int128>(magnitude);
+  int64_t value = negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
   if (value < INT32_MIN || value > INT32_MAX) return std::nullopt;
   return static_cast<int32_t>(value);
 }

@@ -11,6 +11,7 @@
 
 #include "reference_integer.h"
 #include "support/memory_env.h"
+#include "support/text_conversions.h"
 #include "text/statements.h"
 
 namespace {
@@ -18,6 +19,8 @@ namespace {
 using quimbelo::BoundedString;
 using quimbelo::TextFile;
 using quimbelo::testing::MemoryEnv;
+using quimbelo::testing::text_of;
+using quimbelo::testing::view_of;
 
 const char kName[] = "QUIMBELO.CFG";
 
@@ -33,10 +36,6 @@ struct Values {
 [[noreturn]] void fail(const char* what) {
   std::fprintf(stderr, "%s\n", what);
   std::abort();
-}
-
-std::string text_of(const BoundedString& s) {
-  return std::string(reinterpret_cast<const char*>(s.bytes), s.length);
 }
 
 // The program's reading; an error number or 0.
@@ -125,15 +124,11 @@ std::string write_values(const Values& v) {
   TextFile file{};
   quimbelo::assign_file(file, kName);
   if (quimbelo::open_for_replacing(file, env) != 0) fail("create failed");
-  auto view = [](const std::string& s) {
-    return quimbelo::TextView(reinterpret_cast<const uint8_t*>(s.data()),
-                              static_cast<int>(s.size()));
-  };
-  if (quimbelo::write_line(file, view(v.title_name)) != 0 ||
-      quimbelo::write_line(file, view(v.color_code)) != 0 ||
+  if (quimbelo::write_line(file, view_of(v.title_name)) != 0 ||
+      quimbelo::write_line(file, view_of(v.color_code)) != 0 ||
       quimbelo::write_integer_line(file, v.return_marker) != 0 ||
-      quimbelo::write_line(file, view(v.output_name)) != 0 ||
-      quimbelo::write_line(file, view(v.output_dir)) != 0 || quimbelo::close_file(file) != 0) {
+      quimbelo::write_line(file, view_of(v.output_name)) != 0 ||
+      quimbelo::write_line(file, view_of(v.output_dir)) != 0 || quimbelo::close_file(file) != 0) {
     fail("write-back failed");
   }
   return env.files[kName];

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "platform/cp437_glyphs.h"
 #include "platform/signal_flags.h"
@@ -27,6 +28,26 @@ void write_control(LinuxConsole& console, const char* sequence, std::size_t leng
   write_all(console.fd, reinterpret_cast<const uint8_t*>(sequence), length);
 }
 
+void show_glyphs(LinuxConsole& console, const uint8_t* bytes, std::size_t count) {
+  uint8_t out[128 * kUtf8GlyphMaximum];  // one block of a text file in one write
+  std::size_t used = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    uint8_t glyph[kUtf8GlyphMaximum];
+    int n = console_utf8(bytes[i], glyph);
+    for (int k = 0; k < n; ++k) out[used++] = glyph[k];
+    if (used + kUtf8GlyphMaximum > sizeof out) {
+      write_all(console.fd, out, used);
+      used = 0;
+    }
+  }
+  write_all(console.fd, out, used);
+}
+
+void show_waiting(LinuxConsole& console) {
+  show_glyphs(console, console.waiting, console.waiting_count);
+  console.waiting_count = 0;
+}
+
 }  // namespace
 
 void open_console(LinuxConsole& console) {
@@ -44,22 +65,23 @@ void open_console(LinuxConsole& console) {
 }
 
 void console_write(LinuxConsole& console, const uint8_t* bytes, std::size_t count) {
-  uint8_t out[128 * kUtf8GlyphMaximum];  // one block of a text file in one write
-  std::size_t used = 0;
-  for (std::size_t i = 0; i < count; ++i) {
-    uint8_t glyph[kUtf8GlyphMaximum];
-    int n = console_utf8(bytes[i], glyph);
-    for (int k = 0; k < n; ++k) out[used++] = glyph[k];
-    if (used + kUtf8GlyphMaximum > sizeof out) {
-      write_all(console.fd, out, used);
-      used = 0;
+  if (!console.is_terminal && !console.clear_passed) {
+    if (count <= sizeof console.waiting - console.waiting_count) {
+      std::memcpy(console.waiting + console.waiting_count, bytes, count);
+      console.waiting_count += count;
+      return;
     }
+    show_waiting(console);
   }
-  write_all(console.fd, out, used);
+  show_glyphs(console, bytes, count);
 }
 
 void console_clear(LinuxConsole& console) {
-  if (!console.is_terminal) return;
+  if (!console.is_terminal) {
+    console.waiting_count = 0;  // what the clear would erase from a screen never shows
+    console.clear_passed = true;
+    return;
+  }
   static constexpr char kClear[] = "\x1b[0;37;40m\x1b[2J\x1b[H";
   write_control(console, kClear, sizeof kClear - 1);
   console.cleared = true;
@@ -70,6 +92,7 @@ void console_discard_keystrokes(LinuxConsole& console) {
 }
 
 void close_console(LinuxConsole& console) {
+  show_waiting(console);
   if (console.cleared) {
     static constexpr char kDefaultRendition[] = "\x1b[0m";
     write_control(console, kDefaultRendition, sizeof kDefaultRendition - 1);

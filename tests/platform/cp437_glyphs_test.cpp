@@ -1,10 +1,12 @@
 #include "platform/cp437_glyphs.h"
 
 #include <gtest/gtest.h>
+#include <iconv.h>
 
 #include <cstdint>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace quimbelo {
 namespace {
@@ -30,6 +32,56 @@ long decode_one(const std::string& s) {
   if ((length == 2 && code < 0x80) || (length == 3 && code < 0x800)) return -1;  // overlong
   if (code >= 0xD800 && code <= 0xDFFF) return -1;
   return code;
+}
+
+// The UTF-8 characters of s, each as its own bytes.
+std::vector<std::string> characters_of(const std::string& s) {
+  std::vector<std::string> characters;
+  for (char c : s) {
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) characters.emplace_back();
+    characters.back().push_back(c);
+  }
+  return characters;
+}
+
+// byte as the C library's own code page 437 table turns it into UTF-8; empty when it cannot.
+std::string converted_by_iconv(iconv_t to_utf8, uint8_t byte) {
+  char in[1] = {static_cast<char>(byte)};
+  char out[8] = {};
+  char* in_next = in;
+  char* out_next = out;
+  std::size_t in_left = sizeof in;
+  std::size_t out_left = sizeof out;
+  if (iconv(to_utf8, &in_next, &in_left, &out_next, &out_left) == static_cast<std::size_t>(-1)) {
+    return "";
+  }
+  return std::string(out, static_cast<std::size_t>(out_next - out));
+}
+
+TEST(Cp437Glyphs, TheUpperHalfMatchesTheCLibrarysTable) {
+  iconv_t to_utf8 = iconv_open("UTF-8", "CP437");
+  ASSERT_NE(to_utf8, reinterpret_cast<iconv_t>(-1)) << "the C library has no CP437 conversion";
+  for (int byte = 0x80; byte <= 0xFF; ++byte) {
+    SCOPED_TRACE(byte);
+    std::string expected = converted_by_iconv(to_utf8, static_cast<uint8_t>(byte));
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(shown(static_cast<uint8_t>(byte)), expected);
+  }
+  iconv_close(to_utf8);
+}
+
+TEST(Cp437Glyphs, TheControlBytesHaveTheirScreenGlyphs) {
+  // What a code page 437 screen shows for 0x01 to 0x1F, in order; conversion tables give the
+  // controls themselves here, so the chart is written out.
+  const std::vector<std::string> glyphs = characters_of("☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼");
+  ASSERT_EQ(glyphs.size(), 31u);
+  for (int byte = 0x01; byte <= 0x1F; ++byte) {
+    SCOPED_TRACE(byte);
+    // BEL, BS, LF and CR are sent as controls, but have their glyphs all the same.
+    EXPECT_EQ(cp437_glyph(static_cast<uint8_t>(byte)),
+              decode_one(glyphs[static_cast<std::size_t>(byte - 1)]));
+  }
+  EXPECT_EQ(shown(0x7F), "⌂");
 }
 
 TEST(Cp437Glyphs, BytesShowAsTheirGlyphs) {

@@ -1,9 +1,13 @@
-// The break key (the terminal's interrupt character, 0x03) pressed while the program waits at
-// a step: the run goes on to its next console line or its end, and ends there with "^C".
+// The break key (the terminal's interrupt character, 0x03, or SIGINT without a terminal)
+// pressed while the program waits at a step or at a console write: the run goes on to its next
+// break check, at the end of a console line, after 128 bytes of a longer one, or at its end,
+// and ends there with "^C".
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <termios.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <optional>
@@ -18,17 +22,8 @@
 namespace quimbelo::testing {
 namespace {
 
-// The screen file of a run that nothing disturbed.
-std::string undisturbed_screen_file() {
-  TempDir dir;
-  dir.write("QUIMBELO.CFG", kSettings);
-  dir.write("QUIMBELO.TX", kEntryList);
-  RunResult result = run_program_in(dir.path());
-  EXPECT_EQ(result.exit_status, 0);
-  return dir.read("BILD.ANS");
-}
-
 TEST(BreakKey, WhileCountingShowsLineOneThenCaretAfterTheWriteBack) {
+  if (const char* why = why_holds_cannot_be_seen()) GTEST_SKIP() << why;
   // A second press while the first is pending changes nothing.
   for (int presses : {1, 2}) {
     SCOPED_TRACE(presses);
@@ -50,6 +45,7 @@ TEST(BreakKey, WhileCountingShowsLineOneThenCaretAfterTheWriteBack) {
 }
 
 TEST(BreakKey, WhileReadingTheSettingsStillWritesThemBack) {
+  if (const char* why = why_holds_cannot_be_seen()) GTEST_SKIP() << why;
   TempDir dir;
   dir.make_fifo("QUIMBELO.CFG");
   dir.write("QUIMBELO.TX", kEntryList);
@@ -68,6 +64,7 @@ TEST(BreakKey, WhileReadingTheSettingsStillWritesThemBack) {
 }
 
 TEST(BreakKey, AfterTheBannerTheScreenFileIsCompletedBeforeTheCaret) {
+  if (const char* why = why_holds_cannot_be_seen()) GTEST_SKIP() << why;
   const std::string screen_file = undisturbed_screen_file();
   struct Case {
     const char* step;
@@ -107,7 +104,42 @@ TEST(BreakKey, AfterTheBannerTheScreenFileIsCompletedBeforeTheCaret) {
   }
 }
 
+// What the console shows without a terminal, where an LF stays an LF.
+std::string without_terminal(const std::string& shown) {
+  std::string lines = shown;
+  for (std::size_t at; (at = lines.find("\r\r\n")) != std::string::npos;) lines.erase(at, 1);
+  return lines;
+}
+
+TEST(BreakKey, InsideALongConsoleLineEndsTheRunAfterItsFirst128Bytes) {
+  if (const char* why = why_holds_cannot_be_seen()) GTEST_SKIP() << why;
+  // Line 5 holds the output path: three blanks and a name of 200 bytes.
+  std::string name;
+  for (int i = 0; i < 200; ++i) name.push_back(static_cast<char>('a' + i % 26));
+  const std::string settings = "Anna\r\n2\r\n1\r\n" + name + "\r\n\r\n";
+  // Without a terminal line 1 is not shown: the clear that follows it erases it from a screen.
+  const std::string undisturbed = without_terminal(banner_lines(name));
+  const std::size_t line_5 = undisturbed.find("   " + name);
+  ASSERT_NE(line_5, std::string::npos);
+  TempDir dir;
+  dir.write("QUIMBELO.CFG", settings);
+  dir.write("QUIMBELO.TX", kEntryList);
+  // The lines before line 5 fit in the console's pipe; the first block of line 5 waits there.
+  RunOptions options;
+  options.console_room = line_5;
+  BackgroundRun run(dir.path(), options);
+  ASSERT_TRUE(wait_until_held_writing(run.pid(), STDERR_FILENO));
+  ASSERT_EQ(kill(run.pid(), SIGINT), 0);
+  RunResult result = run.wait();
+  EXPECT_EQ(result.exit_status, 255);
+  EXPECT_EQ(result.console, undisturbed.substr(0, line_5 + 128) + "^C\r\n");
+  EXPECT_EQ(result.standard_output, "");
+  EXPECT_EQ(dir.read("QUIMBELO.CFG"), settings);
+  EXPECT_EQ(dir.names(), (std::set<std::string>{"QUIMBELO.CFG", "QUIMBELO.TX"}));
+}
+
 TEST(BreakKey, PendingWhenAnErrorStopBeginsDropsTheReport) {
+  if (const char* why = why_holds_cannot_be_seen()) GTEST_SKIP() << why;
   struct Case {
     const char* name;
     const char* fifo;        // where the run is held when the key is pressed

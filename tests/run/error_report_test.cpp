@@ -12,13 +12,11 @@
 #include "screen/check_locations.h"
 #include "support/expected_output.h"
 #include "support/program_runner.h"
+#include "support/run_inputs.h"
 #include "support/temp_dir.h"
 
 namespace quimbelo::testing {
 namespace {
-
-const std::string kEntryList = "a$2b$3c$4d$5e$6f\r\n";
-const std::string kSettings = "Anna\r\n2\r\n1\r\nBILD.ANS\r\n\r\n";
 
 std::string terminal_banner(const std::string& output_path) {
   return kLine1 + kClear + banner_lines(output_path) + kDefaultRendition;
@@ -104,7 +102,7 @@ TEST(ErrorReport, StandardOutputInAFileGetsOnlyTheReport) {
     // The banner still reaches the screen, whole.
     EXPECT_EQ(run.shown(), terminal_banner(c.ra + "BILD.ANS") + c.diagnostic);
     EXPECT_EQ(elsewhere.read("ausgabe.txt"), c.output);
-    EXPECT_EQ(dir.read("QUIMBELO.CFG"), kSettings);
+    EXPECT_EQ(dir.read("QUIMBELO.CFG"), kSettingsWritten);
   }
 }
 

@@ -59,6 +59,31 @@ TEST(ProgramRun, TerminalShowsLineOneTheClearAndTheBannerAndNothingElse) {
   EXPECT_EQ(dir.read("QUIMBELO.CFG"), kSettingsWritten);
 }
 
+TEST(ProgramRun, WithoutATerminalTheConsoleShowsTheBannerAlone) {
+  TempDir dir;
+  dir.write("QUIMBELO.CFG", kSettings);
+  dir.write("QUIMBELO.TX", kEntryList);
+  RunResult result = run_program_in(dir.path());
+  EXPECT_EQ(result.exit_status, 0);
+  // Line 1 is gone as the clear erases it from a screen; the clear itself writes nothing.
+  EXPECT_EQ(result.console, without_terminal(kBanner));
+  EXPECT_EQ(result.standard_output, "");
+}
+
+TEST(ProgramRun, WithoutATerminalLineOneThatNoClearFollowsStays) {
+  TempDir dir;
+  dir.write("QUIMBELO.CFG", kSettings);
+  dir.make_fifo("QUIMBELO.TX");
+  BackgroundRun run(dir.path());
+  ASSERT_TRUE(wait_until_held_at_fifo(run.pid()));
+  ASSERT_EQ(kill(run.pid(), SIGINT), 0);  // the break key, pending at the check of line 1
+  ASSERT_TRUE(feed_fifo(dir.file("QUIMBELO.TX"), kEntryList));
+  RunResult result = run.wait();
+  EXPECT_EQ(result.exit_status, 255);
+  EXPECT_EQ(result.console, without_terminal(kLine1 + kCaret));
+  EXPECT_EQ(result.standard_output, "");
+}
+
 TEST(ProgramRun, ArgumentsChangeNothing) {
   TempDir reference_dir;
   reference_dir.write("QUIMBELO.CFG", kSettings);
@@ -67,7 +92,9 @@ TEST(ProgramRun, ArgumentsChangeNothing) {
   ASSERT_EQ(reference.wait_exit(), 0);
   const std::vector<std::vector<std::string>> argument_lists = {
       {"-h"},
-      {"--version"},
+      {"--version", "--help"},
+      {"--help", ""},
+      {"-version"},
       {"QUIMBELO.CFG", "ANDERS.TX", "/?"},
       {""},
   };
@@ -88,6 +115,7 @@ TEST(ProgramRun, ArgumentsChangeNothing) {
 }
 
 TEST(ProgramRun, TerminalDoesNotEchoWhileTheProgramRuns) {
+  if (const char* why = why_holds_cannot_be_seen()) GTEST_SKIP() << why;
   TempDir dir;
   dir.write("QUIMBELO.CFG", kSettings);
   dir.make_fifo("QUIMBELO.TX");
@@ -166,6 +194,7 @@ void prepare_files(const TempDir& dir, Hold hold) {
 }
 
 TEST(ProgramRun, EndingSignalWhileHeldEndsAtOnceWithoutReport) {
+  if (const char* why = why_holds_cannot_be_seen()) GTEST_SKIP() << why;
   for (int signal_number : {SIGTERM, SIGHUP}) {
     for (const HoldCase& c : kHolds) {
       SCOPED_TRACE(std::string(strsignal(signal_number)) + " while " + c.name);

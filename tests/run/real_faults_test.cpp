@@ -15,15 +15,12 @@
 #include "screen/check_locations.h"
 #include "support/expected_output.h"
 #include "support/program_runner.h"
+#include "support/run_inputs.h"
 #include "support/temp_dir.h"
 
 namespace quimbelo::testing {
 namespace {
 
-const std::string kEntryList = "a$2b$3c$4d$5e$6f\r\n";
-// Not in written-back form, so a write-back shows.
-const std::string kSettings = "Anna\r\n2\r\n+01\r\nBILD.ANS\r\n\r\n";
-const std::string kSettingsWritten = "Anna\r\n2\r\n1\r\nBILD.ANS\r\n\r\n";
 // No RA and empty lines 4 and 5: the screen file goes to standard output.
 const std::string kSettingsToStandardOutput = "Anna\r\n2\r\n+01\r\n\r\n\r\n";
 const std::string kSettingsToStandardOutputWritten = "Anna\r\n2\r\n1\r\n\r\n\r\n";
@@ -34,15 +31,6 @@ const std::set<std::string> kAllNames = {"QUIMBELO.CFG", "QUIMBELO.TX", "BILD.AN
 void write_inputs(const TempDir& dir, const std::string& settings = kSettings) {
   dir.write("QUIMBELO.CFG", settings);
   dir.write("QUIMBELO.TX", kEntryList);
-}
-
-// The screen file of a run that nothing disturbed.
-std::string undisturbed_screen_file() {
-  TempDir dir;
-  write_inputs(dir);
-  RunResult result = run_program_in(dir.path());
-  EXPECT_EQ(result.exit_status, 0);
-  return dir.read("BILD.ANS");
 }
 
 // Standard input, output and error take three descriptors; there is no terminal here.
@@ -96,6 +84,7 @@ TEST(RealFaults, TooManyOpenFilesOnceRunning) {
   if (built_with_sanitizers()) {
     GTEST_SKIP() << "the sanitizers need descriptors of their own; the plain build runs this";
   }
+  if (const char* why = why_holds_cannot_be_seen()) GTEST_SKIP() << why;
   // The limit falls while the program waits for the list, after its libraries are loaded.
   TempDir dir;
   dir.write("QUIMBELO.CFG", kSettings);
@@ -159,11 +148,15 @@ TEST(RealFaults, AccessDeniedToAnOrdinaryUser) {
     TempDir dir;
     dir.open_to_everyone();
     write_inputs(dir);
-    // Owned by the caller: as nobody the owner bits no longer apply, so the others' must.
-    mode_t others = running_as_root() ? 3 : 0;
-    ASSERT_EQ(chmod(dir.file("QUIMBELO.CFG").c_str(), c.settings_mode | c.settings_mode >> others),
+    // As nobody, who is neither the owner nor in the file's group, only the others' bits
+    // count. mode >> 3 moves the owner's bits to the group's place and the group's to the
+    // others' (the others' own bits drop out); or-ed in, the others gain the group's bits. With
+    // these modes nobody may thus read where the owner may, and write nowhere. Without root the
+    // run keeps the caller's user, to whom the owner's bits apply as they are.
+    mode_t shift = running_as_root() ? 3 : 0;
+    ASSERT_EQ(chmod(dir.file("QUIMBELO.CFG").c_str(), c.settings_mode | c.settings_mode >> shift),
               0);
-    ASSERT_EQ(chmod(dir.file("QUIMBELO.TX").c_str(), c.entries_mode | c.entries_mode >> others), 0);
+    ASSERT_EQ(chmod(dir.file("QUIMBELO.TX").c_str(), c.entries_mode | c.entries_mode >> shift), 0);
     RunOptions options;
     options.unprivileged = true;
     RunResult result = run_program_in(dir.path(), options);
@@ -199,7 +192,7 @@ TEST(RealFaults, ReadOnlyFileSystemIsAWriteProtectedMedium) {
     options.read_only_mount = std::filesystem::canonical(dir.file(c.read_only)).string();
     options.environment = {std::string("RA=") + c.ra};
     RunResult result = run_program_in(dir.path(), options);
-    if (result.exit_status == kReadOnlyMountFailed) {
+    if (result.exit_status == kMountFailed) {
       GTEST_SKIP() << "no mount namespace with a read-only bind mount can be made here";
     }
     EXPECT_EQ(result.exit_status, 150);

@@ -21,6 +21,16 @@ inline std::string banner_lines(const std::string& output_path) {
          "   " + output_path + "\r\r\n" + kRule + "\r\r\n";
 }
 
+// What standard error, the console without a terminal, gets for what a terminal shows: the
+// bytes as written, each line ending in CR LF alone.
+inline std::string without_terminal(std::string shown) {
+  for (std::size_t at = shown.find("\r\r\n"); at != std::string::npos;
+       at = shown.find("\r\r\n", at)) {
+    shown.erase(at, 1);
+  }
+  return shown;
+}
+
 // The line on standard error that names the failed file and the cause; a terminal's output
 // processing shows its LF as CR LF.
 inline std::string expected_diagnostic(const std::string& file, const std::string& cause,

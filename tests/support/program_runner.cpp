@@ -14,6 +14,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -64,19 +65,31 @@ std::string program_for(const RunOptions& options) {
   return copy.path();
 }
 
+// In the child: the mounts asked for, in a namespace of the run's own, so they are never seen
+// outside this run.
+bool make_mounts(const RunOptions& options) {
+  if (options.read_only_mount.empty() && options.mount_point.empty()) return true;
+  if (unshare(CLONE_NEWNS) != 0 || mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+    return false;
+  }
+  if (!options.read_only_mount.empty()) {
+    const char* target = options.read_only_mount.c_str();
+    if (mount(target, target, nullptr, MS_BIND, nullptr) != 0 ||
+        mount(target, target, nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) {
+      return false;
+    }
+  }
+  if (!options.mount_point.empty()) {
+    const char* target = options.mount_point.c_str();
+    if (mount(target, target, nullptr, MS_BIND, nullptr) != 0) return false;
+  }
+  return true;
+}
+
 // In the child: everything that makes the run's surroundings, then exec.
 [[noreturn]] void exec_program(const std::string& program, const std::string& directory,
                                const RunOptions& options, int output_fd, int console_fd) {
-  if (!options.read_only_mount.empty()) {
-    const char* target = options.read_only_mount.c_str();
-    // A namespace of its own, so the mount is never seen outside this run.
-    if (unshare(CLONE_NEWNS) != 0 ||
-        mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        mount(target, target, nullptr, MS_BIND, nullptr) != 0 ||
-        mount(target, target, nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) {
-      _exit(kReadOnlyMountFailed);
-    }
-  }
+  if (!make_mounts(options)) _exit(kMountFailed);
   if (chdir(directory.c_str()) != 0) _exit(120);
   int null_fd = open("/dev/null", O_RDONLY);
   dup2(null_fd, 0);
@@ -136,16 +149,37 @@ std::string program_for(const RunOptions& options) {
   _exit(122);
 }
 
-std::string drain(int fd) {
-  std::string bytes;
-  char buffer[4096];
-  for (;;) {
-    ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(n));
+// Shrinks the pipe to one page and fills it but for room bytes. A write of up to a page that
+// does not fit in the page's rest then waits until the reader has emptied the page.
+std::size_t fill_pipe_but(int fd, std::size_t room) {
+  const long page = sysconf(_SC_PAGESIZE);
+  if (fcntl(fd, F_SETPIPE_SZ, static_cast<int>(page)) != page ||
+      room > static_cast<std::size_t>(page)) {
+    throw std::runtime_error("cannot make a pipe of one page");
   }
-  return bytes;
+  const std::string filler(static_cast<std::size_t>(page) - room, '.');
+  if (write(fd, filler.data(), filler.size()) != static_cast<ssize_t>(filler.size())) {
+    throw std::runtime_error("cannot fill the pipe");
+  }
+  return filler.size();
+}
+
+int milliseconds_until(std::chrono::steady_clock::time_point deadline) {
+  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+      deadline - std::chrono::steady_clock::now());
+  return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+}
+
+// Appends what one read gives; at the end, or a failure, closes fd and sets it to -1.
+void read_some(int& fd, std::string& bytes) {
+  char buffer[4096];
+  ssize_t n = read(fd, buffer, sizeof buffer);
+  if (n > 0) {
+    bytes.append(buffer, static_cast<std::size_t>(n));
+  } else if (n == 0 || errno != EINTR) {
+    close(fd);
+    fd = -1;
+  }
 }
 
 void decode_status(int status, RunResult& result) {
@@ -185,17 +219,31 @@ char process_state(pid_t pid) {
   return stat[end + 2];
 }
 
-// The flags of the open the process sleeps in, from /proc/<pid>/syscall; -1 when it sleeps
-// in no open.
-long flags_of_blocked_open(pid_t pid) {
-  std::istringstream syscall(first_line_of("/proc/" + std::to_string(pid) + "/syscall"));
+// The call a process sleeps in, from /proc/<pid>/syscall: its number (-1 when it sleeps in
+// none, or procfs does not say) and its first arguments.
+struct BlockedCall {
   long number = -1;
-  syscall >> number;
-  std::string arguments[3];
-  for (std::string& a : arguments) syscall >> a;
-  if (number == SYS_openat) return std::strtol(arguments[2].c_str(), nullptr, 16);
+  unsigned long arguments[3] = {};
+};
+
+BlockedCall blocked_call(pid_t pid) {
+  std::istringstream syscall(first_line_of("/proc/" + std::to_string(pid) + "/syscall"));
+  BlockedCall call;
+  if (!(syscall >> call.number)) return BlockedCall{};
+  for (unsigned long& a : call.arguments) {
+    std::string text;
+    syscall >> text;
+    a = std::strtoul(text.c_str(), nullptr, 16);
+  }
+  return call;
+}
+
+// The flags of the open the process sleeps in; -1 when it sleeps in no open.
+long flags_of_blocked_open(pid_t pid) {
+  BlockedCall call = blocked_call(pid);
+  if (call.number == SYS_openat) return static_cast<long>(call.arguments[2]);
 #ifdef SYS_open
-  if (number == SYS_open) return std::strtol(arguments[1].c_str(), nullptr, 16);
+  if (call.number == SYS_open) return static_cast<long>(call.arguments[1]);
 #endif
   return -1;
 }
@@ -221,6 +269,54 @@ bool blocked_opening_fifo(pid_t pid, FifoEnd end) {
   return false;
 }
 
+bool blocked_writing(pid_t pid, int fd) {
+  if (process_state(pid) != 'S') return false;
+  BlockedCall call = blocked_call(pid);
+  return call.number == SYS_write && call.arguments[0] == static_cast<unsigned long>(fd);
+}
+
+// What procfs gives away of a sleeping child of ours; empty when it names the call it sleeps
+// in, else why it does not.
+std::string probe_blocked_calls() {
+  pid_t child = fork();
+  if (child < 0) return "no process to look at can be started";
+  if (child == 0) {
+    for (;;) pause();
+  }
+  const std::string syscall_path = "/proc/" + std::to_string(child) + "/syscall";
+  std::string why;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (process_state(child) != 'S' && std::chrono::steady_clock::now() < deadline) {
+    usleep(1000);
+  }
+  std::ifstream syscall(syscall_path);
+  std::string line;
+  if (process_state(child) != 'S') {
+    why = "a paused process does not show as sleeping in /proc";
+  } else if (!syscall) {
+    why = syscall_path + " cannot be read: " + std::strerror(errno);
+  } else if (!std::getline(syscall, line) || line.empty() ||
+             !std::isdigit(static_cast<unsigned char>(line[0]))) {
+    why = syscall_path + " does not name the call a sleeping process is in: \"" + line + "\"";
+  }
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  if (why.empty()) return why;
+  return "procfs hides where a process waits (" + why +
+         "), so no test can see the program held at a FIFO or a write";
+}
+
+// Looks every 2 ms until held() is true; false once timeout_ms have passed.
+template <typename Held>
+bool wait_until(Held held, int timeout_ms) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  while (!held()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    usleep(2000);
+  }
+  return true;
+}
+
 // How often the process has gone to sleep; a sleeper that wakes and sleeps again adds one.
 long voluntary_switches(pid_t pid) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/status");
@@ -236,12 +332,16 @@ long voluntary_switches(pid_t pid) {
 }  // namespace
 
 bool wait_until_held_at_fifo(pid_t pid, FifoEnd end, int timeout_ms) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-  while (!blocked_opening_fifo(pid, end)) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    usleep(2000);
-  }
-  return true;
+  return wait_until([&] { return blocked_opening_fifo(pid, end); }, timeout_ms);
+}
+
+bool wait_until_held_writing(pid_t pid, int fd, int timeout_ms) {
+  return wait_until([&] { return blocked_writing(pid, fd); }, timeout_ms);
+}
+
+const char* why_holds_cannot_be_seen() {
+  static const std::string why = probe_blocked_calls();
+  return why.empty() ? nullptr : why.c_str();
 }
 
 bool feed_fifo(const std::string& path, const std::string& bytes, int timeout_ms) {
@@ -307,6 +407,7 @@ BackgroundRun::BackgroundRun(const std::string& directory, const RunOptions& opt
   int output[2];
   int console[2];
   if (pipe(output) != 0 || pipe(console) != 0) throw std::runtime_error("pipe failed");
+  if (options.console_room) console_filler_ = fill_pipe_but(console[1], *options.console_room);
   const std::string program = program_for(options);
   pid_ = fork();
   if (pid_ == 0) {
@@ -334,12 +435,23 @@ BackgroundRun::~BackgroundRun() {
 }
 
 RunResult BackgroundRun::wait() {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   RunResult result;
-  // The pipes are small; read them while the program runs, so it never blocks on them.
-  if (output_fd_ >= 0) result.standard_output = drain(output_fd_);
-  result.console = drain(console_fd_);
+  // The pipes are small: both are read as the program fills them, so it never blocks on either.
+  int* fds[2] = {&output_fd_, &console_fd_};
+  std::string* streams[2] = {&result.standard_output, &result.console};
+  while ((output_fd_ >= 0 || console_fd_ >= 0) && milliseconds_until(deadline) > 0) {
+    // poll passes over a descriptor of -1.
+    struct pollfd ends[2] = {{output_fd_, POLLIN, 0}, {console_fd_, POLLIN, 0}};
+    if (poll(ends, 2, milliseconds_until(deadline)) < 0 && errno != EINTR) break;
+    for (int i = 0; i < 2; ++i) {
+      if (ends[i].revents != 0) read_some(*fds[i], *streams[i]);
+    }
+  }
+  result.console.erase(0, console_filler_);
   int status = 0;
-  if (wait_with_timeout(pid_, 60000, &status) != 0) {
+  // What is left of the time; at its end the program is killed, streams open or not.
+  if (wait_with_timeout(pid_, milliseconds_until(deadline), &status) != 0) {
     result.exit_status = -2;
   } else {
     decode_status(status, result);

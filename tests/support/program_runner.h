@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,9 +14,9 @@ namespace quimbelo::testing {
 
 enum class StandardOutput { captured, closed, dev_full, closed_pipe, file };
 
-// The exit status of a run whose read-only mount could not be made (no privilege, no mount
-// namespaces); the program itself never ends with it.
-inline constexpr int kReadOnlyMountFailed = 123;
+// The exit status of a run whose mounts could not be made (no privilege, no mount namespaces);
+// the program itself never ends with it.
+inline constexpr int kMountFailed = 123;
 
 struct RunOptions {
   std::vector<std::string> environment;  // "NAME=value"; nothing else is passed
@@ -28,6 +29,12 @@ struct RunOptions {
   // An absolute directory that the run sees read-only: a read-only bind mount of it in a
   // mount namespace of the run's own (needs root).
   std::string read_only_mount;
+  // An absolute path that the run sees as a mount point, bound onto itself in a mount
+  // namespace of the run's own (needs root): it can be written, but not renamed over.
+  std::string mount_point;
+  // Without a terminal: the console's pipe takes only this many bytes until the test reads
+  // it, so the run can be held at a console write that does not fit.
+  std::optional<std::size_t> console_room;
 };
 
 struct RunResult {
@@ -37,7 +44,7 @@ struct RunResult {
   std::string console;  // standard error, where the console goes without a terminal
 };
 
-// Runs the program in directory and waits for it (60 s at most).
+// Runs the program in directory and waits for it (60 s at most, as BackgroundRun::wait).
 RunResult run_program_in(const std::string& directory, const RunOptions& options = {});
 
 // A running program whose console is a pseudo-terminal.
@@ -76,19 +83,29 @@ class BackgroundRun {
  public:
   BackgroundRun(const std::string& directory, const RunOptions& options = {});
   ~BackgroundRun();
-  RunResult wait();  // waits for the end and collects the streams
+  // Collects the streams while waiting for the end; after 60 s in all the program is killed
+  // and exit_status is -2.
+  RunResult wait();
   pid_t pid() const { return pid_; }
 
  private:
   pid_t pid_ = -1;
   int output_fd_ = -1;
   int console_fd_ = -1;
+  std::size_t console_filler_ = 0;  // bytes of the test's own ahead of the console's
 };
+
+// Why no test can see where the program is held, when procfs hides the call that a process
+// sleeps in; nullptr when it shows it. A test that holds the program first skips with it:
+//   if (const char* why = why_holds_cannot_be_seen()) GTEST_SKIP() << why;
+const char* why_holds_cannot_be_seen();
 
 enum class FifoEnd { either, reading, writing };
 // Waits until the process is blocked opening a FIFO (for its partner to open the other end),
 // for reading or for writing as asked.
 bool wait_until_held_at_fifo(pid_t pid, FifoEnd end = FifoEnd::either, int timeout_ms = 10000);
+// Waits until the process is blocked writing to its descriptor fd, as at a full pipe.
+bool wait_until_held_writing(pid_t pid, int fd, int timeout_ms = 10000);
 // Opens the FIFO for writing once a reader has it open, writes bytes and closes it; false if
 // no reader came within the time.
 bool feed_fifo(const std::string& path, const std::string& bytes, int timeout_ms = 10000);

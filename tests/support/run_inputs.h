@@ -13,4 +13,7 @@ inline const std::string kSettings = "Anna\r\n2\r\n+01\r\nBILD.ANS\r\n\r\n";
 inline const std::string kSettingsWritten = "Anna\r\n2\r\n1\r\nBILD.ANS\r\n\r\n";
 inline const std::string kBanner = banner_lines("BILD.ANS");
 
+// The screen file BILD.ANS of a run from these inputs that nothing disturbed.
+std::string undisturbed_screen_file();
+
 }  // namespace quimbelo::testing

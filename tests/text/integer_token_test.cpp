@@ -8,6 +8,7 @@
 
 #include "platform/error_numbers.h"
 #include "support/memory_env.h"
+#include "support/text_conversions.h"
 #include "text/statements.h"
 #include "text/text_file.h"
 
@@ -15,6 +16,7 @@ namespace quimbelo {
 namespace {
 
 using testing::MemoryEnv;
+using testing::text_of;
 
 struct ValidToken {
   std::string token;
@@ -123,7 +125,7 @@ class ReadIntegerToken : public ::testing::Test {
   std::string rest_of_line() {
     BoundedString rest{};
     EXPECT_EQ(read_line(file_, rest), kOk);
-    return std::string(reinterpret_cast<const char*>(rest.bytes), rest.length);
+    return text_of(rest);
   }
 
   MemoryEnv env_;

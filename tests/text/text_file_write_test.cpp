@@ -10,6 +10,7 @@
 
 #include "platform/error_numbers.h"
 #include "support/memory_env.h"
+#include "support/text_conversions.h"
 #include "text/statements.h"
 #include "text/text_file.h"
 
@@ -18,11 +19,8 @@ namespace {
 
 using testing::EnvCallKind;
 using testing::MemoryEnv;
+using testing::view_of;
 using Sizes = std::vector<std::size_t>;
-
-TextView view_of(const std::string& s) {
-  return TextView(reinterpret_cast<const uint8_t*>(s.data()), static_cast<int>(s.size()));
-}
 
 class TextFileWrite : public ::testing::Test {
  protected:
