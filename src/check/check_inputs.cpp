@@ -24,22 +24,22 @@ bool list_opens(CheckState& s, CheckEnv& env) {
 int check_inputs(CheckState& s, CheckEnv& env) {
   s.findings.env = &env;
   if (!list_opens(s, env)) {
-    print_unreadable(env, kListFile, s.stop);
+    print_failure(env, kListFile, s.stop);
     return 2;
   }
   if (!check_settings(s, env)) {
-    print_unreadable(env, kSettingsFile, s.stop);
+    print_failure(env, kSettingsFile, s.stop);
     return 2;
   }
   learn_record_shape(s.record_shape, s.settings.color_code);
   if (!check_list(s, env)) {
-    print_unreadable(env, kListFile, s.stop);
+    print_failure(env, kListFile, s.stop);
     return 2;
   }
   add_line(s.findings, "quimbelo-check: %d entr%s, %d finding%s", s.entry_count,
            s.entry_count == 1 ? "y" : "ies", s.findings.count, s.findings.count == 1 ? "" : "s");
   if (flush_findings(s.findings) != kOk) {
-    print_unreadable(env, "standard output", RunStop{s.findings.output_error, 0});
+    print_failure(env, "standard output", RunStop{s.findings.output_error, 0});
     return 2;
   }
   return s.findings.count > 0 ? 1 : 0;

@@ -29,7 +29,7 @@ void print_diagnostic(CheckEnv& env, const char* format, ...) {
             static_cast<std::size_t>(length));
 }
 
-void print_unreadable(CheckEnv& env, const char* file, const RunStop& stop) {
+void print_failure(CheckEnv& env, const char* file, const RunStop& stop) {
   print_diagnostic(env, "%s: %s", file, failure_cause(stop.error, env.last_system_error()));
 }
 

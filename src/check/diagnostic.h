@@ -9,7 +9,7 @@ namespace quimbelo {
 
 void print_diagnostic(CheckEnv& env, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
-// file cannot be read: the cause of the failure kept in stop.
-void print_unreadable(CheckEnv& env, const char* file, const RunStop& stop);
+// what failed (a file, standard output): the cause of the failure kept in stop.
+void print_failure(CheckEnv& env, const char* file, const RunStop& stop);
 
 }  // namespace quimbelo

@@ -20,13 +20,11 @@ int main(int argc, char** argv) {
     print_diagnostic(env, "%s: %s (see --help)", options.culprit, options.error);
     return 2;
   }
-  if (options.mode == CheckMode::help) {
-    print_help(env);
-    return 0;
-  }
-  if (options.mode == CheckMode::version) {
-    print_version(env);
-    return 0;
+  if (options.mode == CheckMode::help || options.mode == CheckMode::version) {
+    int error = options.mode == CheckMode::help ? print_help(env) : print_version(env);
+    if (error == 0) return 0;
+    print_failure(env, "standard output", RunStop{error, 0});
+    return 2;
   }
   if (options.directory != nullptr) {
     int err = change_directory(options.directory);

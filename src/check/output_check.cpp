@@ -47,7 +47,7 @@ void tell_creation_error(CheckState& s, TextView ra, const char* name, int error
   add_finding(s.findings, file, line, Severity::error,
               "the screen file %s cannot be created: %s, so the run stops with status %d after "
               "its banner",
-              as_shown(view_of_name(name)).text, failure_cause(error, system_error), error);
+              path_as_shown(view_of_name(name)).text, failure_cause(error, system_error), error);
 }
 
 void check_ra(CheckState& s, TextView ra, const char* name) {
@@ -56,7 +56,7 @@ void check_ra(CheckState& s, TextView ra, const char* name) {
   add_finding(s.findings, kRaVariable, 0, Severity::warning,
               "RA is %s without a trailing /, so the screen file goes to %s, beside that "
               "directory rather than into it",
-              as_shown(ra).text, as_shown(view_of_name(name)).text);
+              path_as_shown(ra).text, path_as_shown(view_of_name(name)).text);
 }
 
 }  // namespace
@@ -76,7 +76,7 @@ void check_output(CheckState& s, CheckEnv& env) {
     if (name.length < path.length) {
       add_finding(s.findings, kSettingsFile, kNameLine, Severity::warning,
                   "the screen file's path is %d bytes; only its first %d name the file, %s",
-                  path.length, name.length, as_shown(name).text);
+                  path.length, name.length, path_as_shown(name).text);
     }
     int system_error = 0;
     int error = creation_error(screen.name, &system_error);

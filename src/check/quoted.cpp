@@ -59,6 +59,16 @@ Quoted quote(TextView bytes, Reading reading) {
 Quoted as_shown(TextView bytes) {
   return quote(bytes, Reading::code_page);
 }
+
+Quoted path_as_shown(TextView bytes) {
+  if (bytes.length <= kQuotedBytesMaximum) return as_shown(bytes);
+  Writer w{{}, 0};
+  w.put(reinterpret_cast<const uint8_t*>("\"..."), 4);
+  for (int i = bytes.length - kQuotedBytesMaximum; i < bytes.length; ++i)
+    w.put_glyph(bytes.bytes[i]);
+  w.put(reinterpret_cast<const uint8_t*>("\""), 2);  // with the NUL
+  return w.quoted;
+}
 Quoted as_utf8(TextView bytes) {
   return quote(bytes, Reading::utf8);
 }

@@ -11,7 +11,7 @@ namespace quimbelo {
 
 int show_entry(CheckState& s, CheckEnv& env, int16_t entry, ScreenOutput output) {
   if (!count_entries(s.work_file, env, s.entry_count, s.stop)) {
-    print_unreadable(env, kListFile, s.stop);
+    print_failure(env, kListFile, s.stop);
     return 2;
   }
   if (entry > s.entry_count) {
@@ -27,12 +27,12 @@ int show_entry(CheckState& s, CheckEnv& env, int16_t entry, ScreenOutput output)
                        kSettingsFile);
       return 1;
     }
-    print_unreadable(env, kSettingsFile, s.stop);
+    print_failure(env, kSettingsFile, s.stop);
     return 2;
   }
   derive_settings(env, s.settings);
   if (!read_chosen_entry(s.work_file, env, entry, s.entry_line, s.stop)) {
-    print_unreadable(env, kListFile, s.stop);
+    print_failure(env, kListFile, s.stop);
     return 2;
   }
   const ScreenContent content{s.settings.title, s.settings.return_marker, s.entry_line,
@@ -40,7 +40,7 @@ int show_entry(CheckState& s, CheckEnv& env, int16_t entry, ScreenOutput output)
   env.set_screen_output(output);
   // The empty name is standard output, as for a run whose output path is empty.
   if (!write_screen_file(s.screen_file, env, "", content, s.entry.layout, s.stop)) {
-    print_unreadable(env, "standard output", s.stop);
+    print_failure(env, "standard output", s.stop);
     return 2;
   }
   return 0;

@@ -10,39 +10,38 @@ namespace quimbelo {
 
 namespace {
 
-void print_text(CheckEnv& env, const char* text) {
-  // Nothing is left to tell of help that cannot be written.
-  env.print(kStandardOutput, reinterpret_cast<const uint8_t*>(text), std::strlen(text));
+int print_text(CheckEnv& env, const char* text) {
+  return env.print(kStandardOutput, reinterpret_cast<const uint8_t*>(text), std::strlen(text));
 }
 
 }  // namespace
 
-void print_help(CheckEnv& env) {
-  print_text(env,
-             "Usage: quimbelo-check [-C DIR]\n"
-             "       quimbelo-check [-C DIR] --show N [--raw]\n"
-             "\n"
-             "Reads QUIMBELO.CFG, QUIMBELO.TX and RA as a run of quimbelo in the same\n"
-             "directory would, and says what will look wrong: one line for each finding,\n"
-             "then the number of entries and findings. Writes no file.\n"
-             "\n"
-             "  -C DIR     check the files in DIR instead of the current directory\n"
-             "  --show N   write the screen file of entry N as quimbelo writes it,\n"
-             "             in UTF-8 with the console's glyphs for the terminal\n"
-             "  --raw      with --show: the screen file's code page 437 bytes\n"
-             "  --help     show this help and exit\n"
-             "  --version  show the version and exit\n"
-             "\n"
-             "Exit status: 0 no findings, 1 findings, 2 a file cannot be read or the\n"
-             "command line is wrong.\n");
+int print_help(CheckEnv& env) {
+  return print_text(
+      env,
+      "Usage: quimbelo-check [-C DIR]\n"
+      "       quimbelo-check [-C DIR] --show N [--raw]\n"
+      "\n"
+      "Reads QUIMBELO.CFG, QUIMBELO.TX and RA as a run of quimbelo in the same\n"
+      "directory would, and says what will look wrong: one line for each finding,\n"
+      "then the number of entries and findings. Writes no file.\n"
+      "\n"
+      "  -C DIR     check the files in DIR instead of the current directory\n"
+      "  --show N   write the screen file of entry N as quimbelo writes it,\n"
+      "             in UTF-8 with the console's glyphs for the terminal\n"
+      "  --raw      with --show: the screen file's code page 437 bytes\n"
+      "  --help     show this help and exit\n"
+      "  --version  show the version and exit\n"
+      "\n"
+      "Exit status: 0 no findings, 1 findings, 2 a file cannot be read or the\n"
+      "command line is wrong. See quimbelo-check(1), and quimbelo(5) for the files.\n");
 }
 
-void print_version(CheckEnv& env) {
-  print_text(env, "quimbelo-check " QUIMBELO_VERSION
-                  "\n"
-                  "Copyright (c) the quimbelo authors\n"
-                  "Licensed under the MIT License: free to use, copy, change and pass on,\n"
-                  "without warranty of any kind.\n");
+int print_version(CheckEnv& env) {
+  return print_text(env, "quimbelo-check " QUIMBELO_VERSION
+                         "\n"
+                         "Copyright (c) 2026 the quimbelo authors\n"
+                         "MIT licence: free to use, copy, change and pass on; no warranty.\n");
 }
 
 }  // namespace quimbelo

@@ -5,7 +5,8 @@
 
 namespace quimbelo {
 
-void print_help(CheckEnv& env);
-void print_version(CheckEnv& env);
+// Each gives the error number of the write to standard output, 0 when it took everything.
+int print_help(CheckEnv& env);
+int print_version(CheckEnv& env);
 
 }  // namespace quimbelo
