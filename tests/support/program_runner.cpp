@@ -27,6 +27,9 @@
 #ifndef QUIMBELO_BINARY
 #error "QUIMBELO_BINARY must name the built program"
 #endif
+#ifndef QUIMBELO_CHECK_BINARY
+#error "QUIMBELO_CHECK_BINARY must name the built checker"
+#endif
 
 namespace quimbelo::testing {
 
@@ -38,12 +41,12 @@ constexpr uid_t kNobody = 65534;
 // run as nobody starts a copy of the program in a directory that everyone may enter.
 class ProgramCopyForEveryone {
  public:
-  ProgramCopyForEveryone() {
+  explicit ProgramCopyForEveryone(const std::string& binary) {
     std::string pattern = "/tmp/quimbelo-program-XXXXXX";
     if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
     directory_ = pattern;
-    path_ = directory_ + "/quimbelo";
-    std::filesystem::copy_file(QUIMBELO_BINARY, path_);
+    path_ = directory_ + "/" + std::filesystem::path(binary).filename().string();
+    std::filesystem::copy_file(binary, path_);
     chmod(directory_.c_str(), 0755);
     chmod(path_.c_str(), 0755);
   }
@@ -60,8 +63,14 @@ class ProgramCopyForEveryone {
 
 // Chosen before the fork: the child only execs.
 std::string program_for(const RunOptions& options) {
-  if (!options.unprivileged || geteuid() != 0) return QUIMBELO_BINARY;
-  static const ProgramCopyForEveryone copy;
+  bool checker = options.program == Program::checker;
+  const std::string binary = checker ? QUIMBELO_CHECK_BINARY : QUIMBELO_BINARY;
+  if (!options.unprivileged || geteuid() != 0) return binary;
+  if (checker) {
+    static const ProgramCopyForEveryone checker_copy(binary);
+    return checker_copy.path();
+  }
+  static const ProgramCopyForEveryone copy(binary);
   return copy.path();
 }
 

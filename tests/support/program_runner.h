@@ -14,11 +14,15 @@ namespace quimbelo::testing {
 
 enum class StandardOutput { captured, closed, dev_full, closed_pipe, file };
 
+// The built programs: quimbelo itself, or quimbelo-check.
+enum class Program { quimbelo, checker };
+
 // The exit status of a run whose mounts could not be made (no privilege, no mount namespaces);
 // the program itself never ends with it.
 inline constexpr int kMountFailed = 123;
 
 struct RunOptions {
+  Program program = Program::quimbelo;
   std::vector<std::string> environment;  // "NAME=value"; nothing else is passed
   std::vector<std::string> arguments;
   StandardOutput standard_output = StandardOutput::captured;
