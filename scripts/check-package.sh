@@ -28,3 +28,4 @@ lintian --fail-on error,warning "$package"
 echo "$package: lintian finds no error and no warning"
 
 scripts/check-hardening.sh build/release/src/quimbelo
+scripts/check-hardening.sh build/release/src/check/quimbelo-check
