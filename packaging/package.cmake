@@ -55,7 +55,9 @@ current directory, lays its six texts out centred in a fixed frame under a
 personal title taken from QUIMBELO.CFG, and writes the result as a screen
 file of ECMA-48 (ANSI) control sequences and code page 437 characters for an
 80 x 25 text screen. It needs no input, so it suits being run unattended:
-the examples hold a systemd service and timer.")
+the examples hold a systemd service and timer. quimbelo-check reads both
+files as a run would and says what will look wrong, and shows the screen
+file of any entry.")
 set(CPACK_GENERATOR DEB)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "quimbelo developers <quimbelo@example.org>")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
