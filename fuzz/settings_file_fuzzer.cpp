@@ -124,7 +124,8 @@ std::string write_values(const Values& v) {
   MemoryEnv env;
   TextFile file{};
   quimbelo::assign_file(file, kName);
-  if (quimbelo::open_for_replacing(file, env) != 0) fail("create failed");
+  if (quimbelo::open_for_replacing(file, env, quimbelo::Replacement::durable) != 0)
+    fail("create failed");
   auto view = [](const std::string& s) {
     return quimbelo::TextView(reinterpret_cast<const uint8_t*>(s.data()),
                               static_cast<int>(s.size()));

@@ -31,12 +31,14 @@ bool read_settings(ProgramState& state) {
   return check_io(state, close_file(file), kCheckSettingsCloseRead);
 }
 
-// The new bytes replace the file only once all of them are on disk, so a failure on the way
-// leaves the previous settings intact.
+// The new bytes replace the file only once all of them are on disk, so a failure or a kill on
+// the way leaves the previous settings intact; the same bytes leave the file untouched.
 bool write_settings_back(ProgramState& state) {
   TextFile& file = state.work_file;
   const Settings& s = state.settings;
-  if (!check_io(state, open_for_replacing(file, *state.env), kCheckSettingsCreate)) return false;
+  if (!check_io(state, open_for_replacing(file, *state.env, Replacement::durable),
+                kCheckSettingsCreate))
+    return false;
   if (!check_io(state, write_line(file, s.title_name), kCheckSettingsWriteTitleName)) {
     return false;
   }

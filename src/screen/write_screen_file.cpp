@@ -20,7 +20,11 @@ bool write_record(ProgramState& state, TextView record, int number) {
 bool write_screen_file(ProgramState& state) {
   TextFile& file = state.screen_file;
   assign_file(file, state.output_path);
-  if (!check_io(state, open_for_writing(file, *state.env), kCheckScreenCreate)) return false;
+  // A reader of the path sees the previous file or the complete new one, never a part.
+  if (!check_io(state, open_for_replacing(file, *state.env, Replacement::quick),
+                kCheckScreenCreate)) {
+    return false;
+  }
   for (int record = 1; record <= kFrameRecordCount; ++record) {
     if (!write_record(state, frame_record(record), record)) return false;
   }

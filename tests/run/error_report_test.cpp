@@ -39,8 +39,10 @@ TEST(ErrorReport, ShowsTheNumberInThreeDigitsAndTheFailingCheck) {
       {"invalid number", "Anna\r\n2\r\n1x\r\nBILD.ANS\r\n\r\n", 0644, "", 0, 106,
        kCheckSettingsReadReturnMarker},
       {"missing output directory", kSettings, 0644, "fehlt/", 0, 3, kCheckScreenCreate},
-      // Hexadecimal letters in the location: the write-back is cut at its close.
-      {"write-back cut short", kSettings, 0644, "", 10, 101, kCheckSettingsCloseWrite},
+      // Hexadecimal letters in the location: the write-back is cut at its close. Settings
+      // already in written-back form would not be written at all.
+      {"write-back cut short", "Anna\r\n2\r\n+1\r\nBILD.ANS\r\n\r\n", 0644, "", 10, 101,
+       kCheckSettingsCloseWrite},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -80,9 +80,9 @@ class FaultyEnv final : public Env {
     if (int error = injected_error(Call::open)) return error;
     return track(inner_.create_file(name, handle), *handle);
   }
-  int create_replacement(const char* name, Handle* handle) override {
+  int create_replacement(const char* name, Replacement kind, Handle* handle) override {
     if (int error = injected_error(Call::open)) return error;
-    int error = track(inner_.create_replacement(name, handle), *handle);
+    int error = track(inner_.create_replacement(name, kind, handle), *handle);
     if (error == kOk) replacement_ = *handle;
     return error;
   }

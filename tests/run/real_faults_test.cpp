@@ -49,29 +49,18 @@ TEST(RealFaults, TooManyOpenFilesFromTheStart) {
   if (built_with_sanitizers()) {
     GTEST_SKIP() << "the sanitizers need descriptors of their own; the plain build runs this";
   }
-  struct Case {
-    long limit;
-    int status;
-    std::string output;
-    std::string settings_after;
-    std::set<std::string> names_after;
-  };
-  const Case cases[] = {
-      // The write-back needs its new file beside the open original: the original stays.
-      {4, 4, expected_report(4, kCheckSettingsCreate), kSettings, kInputNames},
-      {5, 0, "", kSettingsWritten, kAllNames},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.limit);
+  // One free handle is all a run needs: no step keeps a file open while it opens another.
+  for (long limit : {4L, 5L}) {
+    SCOPED_TRACE(limit);
     TempDir dir;
     write_inputs(dir);
     RunOptions options;
-    options.open_files_limit = c.limit;
+    options.open_files_limit = limit;
     RunResult result = run_program_in(dir.path(), options);
-    EXPECT_EQ(result.exit_status, c.status);
-    EXPECT_EQ(result.standard_output, c.output);
-    EXPECT_EQ(dir.read("QUIMBELO.CFG"), c.settings_after);
-    EXPECT_EQ(dir.names(), c.names_after);
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(result.standard_output, "");
+    EXPECT_EQ(dir.read("QUIMBELO.CFG"), kSettingsWritten);
+    EXPECT_EQ(dir.names(), kAllNames);
   }
 }
 
