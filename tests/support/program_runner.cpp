@@ -122,17 +122,17 @@ std::string program_for(const RunOptions& options) {
   // Signals as a shell would leave them.
   signal(SIGPIPE, SIG_DFL);
   signal(SIGINT, SIG_DFL);
+  std::vector<std::string> arguments = options.wrapper;
+  arguments.push_back(program);
+  arguments.insert(arguments.end(), options.arguments.begin(), options.arguments.end());
   std::vector<char*> argv;
-  std::string argv0 = program;
-  argv.push_back(argv0.data());
-  std::vector<std::string> arguments = options.arguments;
   for (std::string& a : arguments) argv.push_back(a.data());
   argv.push_back(nullptr);
   std::vector<std::string> environment = options.environment;
   std::vector<char*> envp;
   for (std::string& e : environment) envp.push_back(e.data());
   envp.push_back(nullptr);
-  execve(program.c_str(), argv.data(), envp.data());
+  execve(arguments[0].c_str(), argv.data(), envp.data());
   _exit(122);
 }
 
@@ -346,6 +346,18 @@ RunResult BackgroundRun::wait() {
   }
   pid_ = -1;
   return result;
+}
+
+bool BackgroundRun::try_wait(RunResult* result) {
+  int status = 0;
+  if (pid_ <= 0 || waitpid(pid_, &status, WNOHANG) != pid_) return false;
+  *result = RunResult{};
+  // Ended: the pipes give what is in them and then their end.
+  if (output_fd_ >= 0) result->standard_output = drain(output_fd_);
+  result->console = drain(console_fd_);
+  decode_status(status, *result);
+  pid_ = -1;
+  return true;
 }
 
 RunResult run_program_in(const std::string& directory, const RunOptions& options) {

@@ -28,6 +28,9 @@ struct RunOptions {
   // An absolute directory that the run sees read-only: a read-only bind mount of it in a
   // mount namespace of the run's own (needs root).
   std::string read_only_mount;
+  // A program that starts the built one, with its arguments, such as a tracer: the built
+  // program's path and its own arguments follow them.
+  std::vector<std::string> wrapper;
 };
 
 struct RunResult {
@@ -77,6 +80,8 @@ class BackgroundRun {
   BackgroundRun(const std::string& directory, const RunOptions& options = {});
   ~BackgroundRun();
   RunResult wait();  // waits for the end and collects the streams
+  // As wait(), if the program has ended already; false while it runs.
+  bool try_wait(RunResult* result);
   pid_t pid() const { return pid_; }
 
  private:
