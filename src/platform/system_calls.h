@@ -8,8 +8,9 @@
 //   such a wait, and the step that made the call ends the run.
 // - close() is never repeated: Linux frees the descriptor even when it reports EINTR, so that
 //   report counts as success.
+// - Calls that never report EINTR (fstat, readlink, clock_gettime) are simply made once.
 //
-// Nowhere else in the program is EINTR looked at.
+// Nowhere outside this layer is EINTR looked at.
 
 #include <sys/types.h>
 #include <unistd.h>

@@ -52,7 +52,7 @@ struct stat status_of(const std::string& path) {
 class KillSweep : public ::testing::TestWithParam<Sweep> {
  protected:
   void SetUp() override {
-    if (strace_path().empty()) GTEST_SKIP() << "strace is not installed";
+    if (!strace_usable()) GTEST_SKIP() << "strace is not installed or may not trace here";
   }
 
   void prepare(const TempDir& dir) const {

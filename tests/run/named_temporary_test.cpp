@@ -41,7 +41,7 @@ std::vector<int> nameless_file_opens(const std::string& settings) {
 }
 
 TEST(NamedTemporaryFiles, TakeThePlaceOfNamelessOnes) {
-  if (strace_path().empty()) GTEST_SKIP() << "strace is not installed";
+  if (!strace_usable()) GTEST_SKIP() << "strace is not installed or may not trace here";
   const std::string complete_screen = [] {
     TempDir dir;
     prepare(dir, kSettingsWritten);

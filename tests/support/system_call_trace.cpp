@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <stdexcept>
@@ -31,6 +32,13 @@ std::string strace_path() {
     if (access(path, X_OK) == 0) return path;
   }
   return "";
+}
+
+bool strace_usable() {
+  static const bool usable =
+      !strace_path().empty() &&
+      std::system((strace_path() + " -qq -o /dev/null /bin/true >/dev/null 2>&1").c_str()) == 0;
+  return usable;
 }
 
 std::vector<SystemCall> trace_run(const std::string& directory, RunOptions options) {

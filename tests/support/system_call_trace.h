@@ -18,6 +18,8 @@ struct SystemCall {
 
 // strace's path, or empty when it is not installed.
 std::string strace_path();
+// Whether strace is installed and may trace here (a container may forbid it).
+bool strace_usable();
 
 // Runs the program under strace in directory and gives its calls in order.
 std::vector<SystemCall> trace_run(const std::string& directory, RunOptions options = {});
