@@ -9,6 +9,17 @@
 
 namespace quimbelo {
 
+namespace {
+
+bool has_attribute(int fd, const char* name, const uint8_t* value, std::size_t length) {
+  uint8_t current[kAttributeValuesSpace];
+  ssize_t current_length =
+      repeat_if_interrupted([&] { return fgetxattr(fd, name, current, sizeof current); });
+  return current_length == static_cast<ssize_t>(length) && std::memcmp(current, value, length) == 0;
+}
+
+}  // namespace
+
 bool read_attributes(int fd, const struct stat& status, CarriedAttributes& attributes) {
   attributes.owner = status.st_uid;
   attributes.group = status.st_gid;
@@ -49,7 +60,10 @@ int carry_over(int fd, const CarriedAttributes& attributes) {
   const uint8_t* value = attributes.values;
   for (int i = 0; i < attributes.count; ++i) {
     std::size_t length = attributes.value_lengths[i];
-    if (repeat_if_interrupted([&] { return fsetxattr(fd, name, value, length, 0); }) != 0) {
+    // One the new file has already (a security label the directory gave it) is not set again,
+    // which could need a privilege.
+    if (!has_attribute(fd, name, value, length) &&
+        repeat_if_interrupted([&] { return fsetxattr(fd, name, value, length, 0); }) != 0) {
       return errno;
     }
     name += std::strlen(name) + 1;
