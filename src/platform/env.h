@@ -44,8 +44,9 @@ class Env {
   virtual int create_file(const char* name, Handle* handle) = 0;
   // Opens a file so that what is written replaces its content only at a successful close:
   // until then, and after any failure, the previous content (or no file) is what everyone
-  // sees. The file may exist or not; a read-only one fails at once. A device or FIFO is
-  // simply written.
+  // sees, wherever the platform can keep it so (the Linux layer says where it cannot, in
+  // platform/replacement.h). The file may exist or not; a read-only one fails at once. A
+  // device or FIFO is simply written.
   virtual int create_replacement(const char* name, Replacement kind, Handle* handle) = 0;
   virtual int fetch(Handle handle, uint8_t* buffer, std::size_t capacity, std::size_t* got) = 0;
   virtual int pass_on(Handle handle, const uint8_t* bytes, std::size_t count,
