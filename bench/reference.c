@@ -22,6 +22,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
@@ -131,14 +132,98 @@ static void append(struct writer* w, const unsigned char* bytes, size_t count) {
   }
 }
 
-static void append_line(struct writer* w, const unsigned char* bytes, size_t count) {
-  append(w, bytes, count);
-  append(w, (const unsigned char*)"\r\n", 2);
-}
-
 static void check_device(int fd) {
   struct stat st;
   if (fstat(fd, &st) != 0) fail();
+}
+
+/* ---- replacing a file: a nameless new file beside it, linked under a short name and renamed
+ * over it; the settings are gathered first and left alone when they are unchanged ---- */
+
+struct settings_out {
+  unsigned char bytes[2048];
+  size_t used;
+};
+
+static void gather_line(struct settings_out* s, const unsigned char* bytes, size_t count) {
+  memcpy(s->bytes + s->used, bytes, count);
+  memcpy(s->bytes + s->used + count, "\r\n", 2);
+  s->used += count + 2;
+}
+
+static void directory_of(const char* path, char* directory) {
+  const char* slash = strrchr(path, '/');
+  if (slash == NULL) {
+    strcpy(directory, ".");
+    return;
+  }
+  memcpy(directory, path, (size_t)(slash - path));
+  directory[slash - path] = '\0';
+}
+
+/* The target must be no link: the benchmark's files are none. */
+static void not_a_link(const char* path) {
+  char link[1];
+  if (readlink(path, link, sizeof link) >= 0) fail();
+}
+
+/* Opens the target for writing without emptying it, to learn that it may be written; gives its
+ * status, and whether it exists. */
+static int probe(const char* path, struct stat* st, int read_attributes) {
+  int fd = open(path, O_WRONLY | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    if (errno != ENOENT) fail();
+    return 0;
+  }
+  if (fstat(fd, st) != 0 || !S_ISREG(st->st_mode) || st->st_nlink > 1) fail();
+  char names[1024];
+  if (read_attributes && flistxattr(fd, names, sizeof names) != 0) fail();
+  close(fd);
+  return 1;
+}
+
+static int new_file_beside(const char* directory, const struct stat* old) {
+  int fd = open(directory, O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  if (fd < 0) fail();
+  if (old != NULL && (fchown(fd, old->st_uid, old->st_gid) != 0 ||
+                      fchmod(fd, old->st_mode & 07777) != 0)) {
+    fail();
+  }
+  return fd;
+}
+
+static void put_in_place(int fd, const char* directory, const char* path) {
+  char self[32];
+  char name[PATH_MAX];
+  struct timespec now;
+  clock_gettime(CLOCK_REALTIME, &now);
+  snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+  snprintf(name, sizeof name, "%s/.quimbelo-%08x", directory, (unsigned)now.tv_nsec);
+  if (linkat(AT_FDCWD, self, AT_FDCWD, name, AT_SYMLINK_FOLLOW) != 0 || rename(name, path) != 0 ||
+      close(fd) != 0) {
+    fail();
+  }
+}
+
+/* The close of the settings' replacement. */
+static void replace_settings(const char* cfg, const struct settings_out* s) {
+  int fd = open(cfg, O_RDWR | O_CLOEXEC | O_NOCTTY);
+  struct stat st;
+  if (fd < 0 || fstat(fd, &st) != 0) fail();
+  if (st.st_size == (off_t)s->used) {
+    unsigned char current[sizeof s->bytes];
+    if (pread(fd, current, s->used, 0) != (ssize_t)s->used) fail();
+    if (memcmp(current, s->bytes, s->used) == 0) {
+      close(fd);
+      return; /* unchanged: left as it is */
+    }
+  }
+  char names[1024];
+  if (st.st_nlink > 1 || flistxattr(fd, names, sizeof names) != 0) fail();
+  close(fd);
+  int new_fd = new_file_beside(".", &st);
+  if (write(new_fd, s->bytes, s->used) != (ssize_t)s->used || fsync(new_fd) != 0) fail();
+  put_in_place(new_fd, ".", cfg);
 }
 
 /* ---- the console: one write per line ---- */
@@ -225,25 +310,14 @@ int main(void) {
   }
   reader_close(&r);
 
-  /* Write them back: a temporary file beside the original, fsynced and renamed over it. */
+  /* Write them back: gathered, and compared with the file at the close. */
   const char* cfg = "QUIMBELO.CFG";
-  int original = open(cfg, O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
-  if (original < 0) fail();
+  not_a_link(cfg);
   struct stat st;
-  if (fstat(original, &st) != 0) fail();
-  char link[1];
-  if (readlink(cfg, link, sizeof link) >= 0) fail(); /* the benchmark's file is no link */
-  char temporary[] = "QUIMBELO.CFG.XXXXXX";
-  struct writer w;
-  w.used = 0;
-  w.fd = mkostemp(temporary, O_CLOEXEC);
-  if (w.fd < 0) fail();
-  if (st.st_uid != geteuid() || st.st_gid != getegid()) fail();
-  close(original);
-  fchmod(w.fd, st.st_mode & 07777);
-  check_device(w.fd);
-  append_line(&w, settings[0], (size_t)settings_length[0]);
-  append_line(&w, settings[1], (size_t)settings_length[1]);
+  if (!probe(cfg, &st, 0)) fail();
+  static struct settings_out out;
+  gather_line(&out, settings[0], (size_t)settings_length[0]);
+  gather_line(&out, settings[1], (size_t)settings_length[1]);
 
   /* Draw the entry from the time of day, as quimbelo does between lines 2 and 3. */
   struct timespec now;
@@ -258,11 +332,10 @@ int main(void) {
   z ^= z >> 31;
   int chosen_index = (int)(((z >> 32) * (uint64_t)entry_count) >> 32) + 1;
 
-  append_line(&w, settings[2], (size_t)settings_length[2]);
-  append_line(&w, settings[3], (size_t)settings_length[3]);
-  append_line(&w, settings[4], (size_t)settings_length[4]);
-  flush(&w);
-  if (fsync(w.fd) != 0 || close(w.fd) != 0 || rename(temporary, cfg) != 0) fail();
+  gather_line(&out, settings[2], (size_t)settings_length[2]);
+  gather_line(&out, settings[3], (size_t)settings_length[3]);
+  gather_line(&out, settings[4], (size_t)settings_length[4]);
+  replace_settings(cfg, &out);
 
   /* The banner: line 1 with its ESC shown as a glyph, then five lines. Without a terminal
    * line 1 is left out, as quimbelo leaves out what its clear would erase from a screen. */
@@ -297,14 +370,19 @@ int main(void) {
   for (int i = 1; i <= chosen_index; ++i) read_line(&r, line);
   reader_close(&r);
 
-  /* The screen file. */
+  /* The screen file: a new file beside it, renamed over it when complete. */
+  char directory[PATH_MAX];
+  directory_of(path, directory);
+  not_a_link(path);
+  struct stat old_screen;
+  int screen_exists = probe(path, &old_screen, 1);
+  struct writer w;
   w.used = 0;
-  w.fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
-  if (w.fd < 0) fail();
+  w.fd = new_file_beside(directory, screen_exists ? &old_screen : NULL);
   check_device(w.fd);
   append(&w, screen_template, (size_t)(screen_template_end - screen_template));
   flush(&w);
-  if (close(w.fd) != 0) fail();
+  put_in_place(w.fd, directory, path);
 
   /* The pause, then the end of the run. */
   volatile int16_t counter = 0;

@@ -123,7 +123,8 @@ std::string write_values(const Values& v) {
   MemoryEnv env;
   TextFile file{};
   quimbelo::assign_file(file, kName);
-  if (quimbelo::open_for_replacing(file, env) != 0) fail("create failed");
+  if (quimbelo::open_for_replacing(file, env, quimbelo::Replacement::durable) != 0)
+    fail("create failed");
   if (quimbelo::write_line(file, view_of(v.title_name)) != 0 ||
       quimbelo::write_line(file, view_of(v.color_code)) != 0 ||
       quimbelo::write_integer_line(file, v.return_marker) != 0 ||

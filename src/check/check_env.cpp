@@ -77,7 +77,9 @@ int CheckEnv::create_file(const char*, Handle*) {
   return kErrorAccessDenied;  // the check writes no file
 }
 
-int CheckEnv::create_replacement(const char*, Handle* handle) {
+int CheckEnv::create_replacement(const char*, Replacement kind, Handle* handle) {
+  // Only the settings' write-back is made, and only in memory; the check writes no file.
+  if (kind != Replacement::durable) return kErrorAccessDenied;
   write_back_length_ = 0;
   *handle = kWriteBack;
   return kOk;
@@ -93,7 +95,7 @@ int CheckEnv::fetch(Handle handle, uint8_t* buffer, std::size_t capacity, std::s
 int CheckEnv::pass_on(Handle handle, const uint8_t* bytes, std::size_t count, std::size_t* taken) {
   *taken = 0;
   if (handle == kWriteBack) {
-    std::size_t room = static_cast<std::size_t>(kWriteBackMaximum - write_back_length_);
+    std::size_t room = kDurableReplacementMaximum - static_cast<std::size_t>(write_back_length_);
     std::size_t n = count < room ? count : room;
     std::memcpy(write_back_ + write_back_length_, bytes, n);
     write_back_length_ += static_cast<int>(n);

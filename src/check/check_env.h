@@ -14,9 +14,6 @@
 
 namespace quimbelo {
 
-// Five lines of at most 255 bytes, a number and five line ends.
-inline constexpr int kWriteBackMaximum = 2048;
-
 enum class ScreenOutput : uint8_t { code_page_bytes, terminal_glyphs };
 
 class CheckEnv final : public Env {
@@ -34,7 +31,7 @@ class CheckEnv final : public Env {
 
   int open_existing(const char* name, Handle* handle) override;
   int create_file(const char* name, Handle* handle) override;
-  int create_replacement(const char* name, Handle* handle) override;
+  int create_replacement(const char* name, Replacement kind, Handle* handle) override;
   int fetch(Handle handle, uint8_t* buffer, std::size_t capacity, std::size_t* got) override;
   int pass_on(Handle handle, const uint8_t* bytes, std::size_t count, std::size_t* taken) override;
   int close(Handle handle) override;
@@ -65,7 +62,7 @@ class CheckEnv final : public Env {
   std::size_t block_used_ = 0;
   uint8_t before_block_[2] = {};  // the two bytes before it
 
-  uint8_t write_back_[kWriteBackMaximum] = {};
+  uint8_t write_back_[kDurableReplacementMaximum] = {};
   int write_back_length_ = 0;
 };
 

@@ -13,7 +13,7 @@ namespace {
 
 constexpr int kSettingsLines = 5;
 // A longer file is never what the write-back stores.
-constexpr std::size_t kCompared = kWriteBackMaximum + 1;
+constexpr std::size_t kCompared = kDurableReplacementMaximum + 1;
 
 // Line number (1-based) of the written-back bytes, which end every line in CR LF.
 TextView written_line(TextView all, int number) {

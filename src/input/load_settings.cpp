@@ -9,11 +9,12 @@ namespace quimbelo {
 
 namespace {
 
-// The new bytes replace the file only once all of them are on disk, so a failure on the way
-// leaves the previous settings intact.
+// The new bytes replace the file only once all of them are on disk, so a failure or a kill on
+// the way leaves the previous settings intact; the same bytes leave the file untouched.
 bool write_settings_back(TextFile& file, Env& env, const Settings& s, int16_t entry_count,
                          int16_t& chosen_index, RunStop& stop) {
-  if (!check_io(stop, open_for_replacing(file, env), kCheckSettingsCreate)) return false;
+  if (!check_io(stop, open_for_replacing(file, env, Replacement::durable), kCheckSettingsCreate))
+    return false;
   if (!check_io(stop, write_line(file, s.title_name), kCheckSettingsWriteTitleName)) return false;
   if (!check_io(stop, write_line(file, s.color_code), kCheckSettingsWriteColorCode)) return false;
   chosen_index = choose_entry(env, entry_count);

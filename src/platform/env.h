@@ -16,6 +16,18 @@ inline constexpr Handle kStandardOutput = 1;
 inline constexpr Handle kStandardError = 2;  // takes the one-line diagnostic after a failure
 inline constexpr Handle kConsole = -2;       // the screen the banner goes to, never standard output
 
+// How a replacement (Env::create_replacement) reaches the disk.
+enum class Replacement : uint8_t {
+  // Small content that must never be lost: it takes effect on disk before it takes the old
+  // content's place, and the same bytes leave the file untouched.
+  durable,
+  // Content that the next run writes again: it only takes the old content's place whole.
+  quick,
+};
+
+// The most a durable replacement holds; a pass-on beyond it takes nothing.
+inline constexpr std::size_t kDurableReplacementMaximum = 2048;
+
 struct TimeOfDay {
   uint8_t hours;
   uint8_t minutes;
@@ -31,9 +43,12 @@ class Env {
   virtual int open_existing(const char* name, Handle* handle) = 0;
   // Creates or empties the file.
   virtual int create_file(const char* name, Handle* handle) = 0;
-  // Opens an existing file so that what is written replaces it only at a successful close;
-  // until then the previous content stays intact.
-  virtual int create_replacement(const char* name, Handle* handle) = 0;
+  // Opens a file so that what is written replaces its content only at a successful close:
+  // until then, and after any failure, the previous content (or no file) is what everyone
+  // sees, wherever the platform can keep it so (the Linux layer says where it cannot, in
+  // platform/replacement.h). The file may exist or not; a read-only one fails at once. A
+  // device or FIFO is simply written.
+  virtual int create_replacement(const char* name, Replacement kind, Handle* handle) = 0;
   virtual int fetch(Handle handle, uint8_t* buffer, std::size_t capacity, std::size_t* got) = 0;
   virtual int pass_on(Handle handle, const uint8_t* bytes, std::size_t count,
                       std::size_t* taken) = 0;

@@ -8,6 +8,7 @@
 
 #include "platform/cp437_glyphs.h"
 #include "platform/signal_flags.h"
+#include "platform/system_calls.h"
 
 namespace quimbelo {
 
@@ -88,7 +89,8 @@ void console_clear(LinuxConsole& console) {
 }
 
 void console_discard_keystrokes(LinuxConsole& console) {
-  if (console.is_terminal) tcflush(console.fd, TCIFLUSH);
+  // Keys that stay waiting only reach the shell afterwards; nothing here can do more.
+  if (console.is_terminal) static_cast<void>(tcflush(console.fd, TCIFLUSH));
 }
 
 void close_console(LinuxConsole& console) {
@@ -97,8 +99,12 @@ void close_console(LinuxConsole& console) {
     static constexpr char kDefaultRendition[] = "\x1b[0m";
     write_control(console, kDefaultRendition, sizeof kDefaultRendition - 1);
   }
-  if (console.echo_changed) tcsetattr(console.fd, TCSANOW, &console.saved_settings);
-  if (console.owns_fd) close(console.fd);
+  // The end of the run: a terminal that refuses its settings back, or a close that fails, has
+  // nobody left to be told.
+  if (console.echo_changed) {
+    static_cast<void>(tcsetattr(console.fd, TCSANOW, &console.saved_settings));
+  }
+  if (console.owns_fd) close_descriptor(console.fd);
   console = LinuxConsole{};
   console.fd = -1;
 }

@@ -1,22 +1,14 @@
 #pragma once
-// The program's operating system: Linux through POSIX calls. EINTR is retried here and only
-// here; errno becomes an error number in one place (errno_mapping.h).
-
-#include <climits>
+// The program's operating system: Linux through POSIX calls. EINTR is met in one way, told in
+// system_calls.h; errno becomes an error number in one place (errno_mapping.h).
 
 #include "platform/env.h"
 #include "platform/errno_mapping.h"
 #include "platform/linux_console.h"
+#include "platform/replacement.h"
 #include "platform/signal_flags.h"
 
 namespace quimbelo {
-
-// A file being written beside the one it will replace.
-struct PendingReplacement {
-  int fd;                    // -1 when there is none
-  char target[PATH_MAX];     // the file that is replaced, behind any symbolic link
-  char temporary[PATH_MAX];  // the new content until the close
-};
 
 class LinuxEnv final : public Env {
  public:
@@ -25,7 +17,7 @@ class LinuxEnv final : public Env {
 
   int open_existing(const char* name, Handle* handle) override;
   int create_file(const char* name, Handle* handle) override;
-  int create_replacement(const char* name, Handle* handle) override;
+  int create_replacement(const char* name, Replacement kind, Handle* handle) override;
   int fetch(Handle handle, uint8_t* buffer, std::size_t capacity, std::size_t* got) override;
   int pass_on(Handle handle, const uint8_t* bytes, std::size_t count, std::size_t* taken) override;
   int close(Handle handle) override;
@@ -40,15 +32,13 @@ class LinuxEnv final : public Env {
   void finish() override;
 
  private:
-  // Every failed call goes through here: errno becomes an error number, and is kept for
-  // last_system_error.
+  // A failed call's errno becomes its error number here, and is kept for last_system_error.
   int failed(int err, FileCall call, const char* name);
-  int commit_replacement();
-  void abandon_replacement();
+  bool is_replacement(Handle handle) const;
 
   LinuxConsole console_{};
   SavedSignalHandling saved_signals_{};
-  PendingReplacement replacement_{-1, {}, {}};
+  PendingReplacement replacement_{};
   int last_errno_ = 0;
 };
 

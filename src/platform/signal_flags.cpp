@@ -25,7 +25,8 @@ void set_handler(int signal_number, void (*handler)(int), int flags, struct siga
   action.sa_handler = handler;
   action.sa_flags = flags;
   sigemptyset(&action.sa_mask);
-  sigaction(signal_number, &action, saved);
+  // sigaction fails only for a signal number that cannot be caught, and these all can.
+  static_cast<void>(sigaction(signal_number, &action, saved));
 }
 
 }  // namespace
@@ -40,7 +41,8 @@ void install_signal_handling(SavedSignalHandling& saved) {
 }
 
 void restore_signal_handling(const SavedSignalHandling& saved) {
-  sigaction(SIGINT, &saved.interrupt, nullptr);
+  // As in set_handler: SIGINT can always be given a handling.
+  static_cast<void>(sigaction(SIGINT, &saved.interrupt, nullptr));
 }
 
 bool break_pending() {

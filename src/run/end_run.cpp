@@ -49,9 +49,10 @@ int end_run(ProgramState& state) {
     report = false;
   } else {
     // The console's close is its last break check; a stop for the break key (kStopBreak)
-    // left the flag set for it.
+    // left the flag set for it, and ends the run as the key does even without it: a stop code
+    // is never an exit status (256 would be seen as 0).
     close_file(state.console_output);
-    if (env.take_break()) {
+    if (env.take_break() || status == kStopBreak) {
       env.discard_keystrokes();
       attach_device(state.console_output, env, kConsole);
       write_line(state.console_output, "^C");  // a second press changes nothing now

@@ -10,7 +10,10 @@ bool write_screen_file(TextFile& file, Env& env, TextView output_path, const Scr
   ScreenRecords records{};
   build_screen_records(content, layout, records);
   assign_file(file, output_path);
-  if (!check_io(stop, open_for_writing(file, env), kCheckScreenCreate)) return false;
+  // A reader of the path sees the previous file or the complete new one, never a part.
+  if (!check_io(stop, open_for_replacing(file, env, Replacement::quick), kCheckScreenCreate)) {
+    return false;
+  }
   for (int i = 0; i < records.count; ++i) {
     const ScreenRecord& record = records.records[i];
     if (!check_io(stop, write_line(file, record.bytes),

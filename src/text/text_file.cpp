@@ -17,7 +17,8 @@ void reset_buffer(TextFile& file) {
 
 enum class OpenMode { reading, writing, replacing };
 
-int open_file(TextFile& file, Env& env, OpenMode mode) {
+// kind is only looked at when replacing.
+int open_file(TextFile& file, Env& env, OpenMode mode, Replacement kind = Replacement::quick) {
   reset_buffer(file);
   file.env = &env;
   file.device_output = false;
@@ -28,7 +29,7 @@ int open_file(TextFile& file, Env& env, OpenMode mode) {
   } else {
     int error = mode == OpenMode::reading   ? env.open_existing(file.name, &file.handle)
                 : mode == OpenMode::writing ? env.create_file(file.name, &file.handle)
-                                            : env.create_replacement(file.name, &file.handle);
+                                            : env.create_replacement(file.name, kind, &file.handle);
     if (error != kOk) return error;  // the state stays closed
   }
   if (mode == OpenMode::reading) {
@@ -57,8 +58,8 @@ int open_for_reading(TextFile& file, Env& env) {
 int open_for_writing(TextFile& file, Env& env) {
   return open_file(file, env, OpenMode::writing);
 }
-int open_for_replacing(TextFile& file, Env& env) {
-  return open_file(file, env, OpenMode::replacing);
+int open_for_replacing(TextFile& file, Env& env, Replacement kind) {
+  return open_file(file, env, OpenMode::replacing, kind);
 }
 
 void attach_device(TextFile& file, Env& env, Handle handle) {

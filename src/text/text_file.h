@@ -38,8 +38,9 @@ struct TextFile {
 void assign_file(TextFile& file, TextView name);
 int open_for_reading(TextFile& file, Env& env);
 int open_for_writing(TextFile& file, Env& env);
-// As open_for_writing, but the file's previous content stays intact until a successful close.
-int open_for_replacing(TextFile& file, Env& env);
+// As open_for_writing, but the file's previous content stays intact until a successful close,
+// which replaces it whole (Env::create_replacement).
+int open_for_replacing(TextFile& file, Env& env, Replacement kind);
 // Binds an already open platform file; used for the console.
 void attach_device(TextFile& file, Env& env, Handle handle);
 int close_file(TextFile& file);

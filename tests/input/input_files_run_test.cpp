@@ -91,11 +91,11 @@ TEST(InputFilesRun, WriteBackCutShortKeepsThePreviousFile) {
     long limit;
     const char* report;
   };
+  // The new bytes reach the file system only at the close, which replaces the file whole.
   const Case cases[] = {
-      // 270 bytes when written back: the second 128-byte block is cut, during the third line.
+      // 270 bytes, more than one 128-byte block.
       {std::string(250, 'n') + "\r\n2\r\n+1\r\nBILD.ANS\r\n\r\n", 200,
-       "Runtime error 101 at 0000:030B.\r\n"},
-      // 25 bytes, all passed on at the close.
+       "Runtime error 101 at 0000:030E.\r\n"},
       {kSettings, 10, "Runtime error 101 at 0000:030E.\r\n"},
   };
   for (const Case& c : cases) {

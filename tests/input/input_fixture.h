@@ -37,8 +37,8 @@ class ControlledEnv final : public Env {
   int create_file(const char* name, Handle* handle) override {
     return real_.create_file(name, handle);
   }
-  int create_replacement(const char* name, Handle* handle) override {
-    return real_.create_replacement(name, handle);
+  int create_replacement(const char* name, Replacement kind, Handle* handle) override {
+    return real_.create_replacement(name, kind, handle);
   }
   int fetch(Handle handle, uint8_t* buffer, std::size_t capacity, std::size_t* got) override {
     return real_.fetch(handle, buffer, capacity, got);

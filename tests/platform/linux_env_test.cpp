@@ -9,14 +9,17 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <climits>
 #include <csignal>
 #include <functional>
+#include <set>
 #include <string>
 
 #include "platform/error_numbers.h"
+#include "platform/file_attributes.h"
 #include "support/program_runner.h"
 #include "support/temp_dir.h"
 #include "support/text_conversions.h"
@@ -28,6 +31,11 @@ namespace {
 
 using testing::text_of;
 using testing::view_of;
+
+ino_t file_inode(const std::string& path) {
+  struct stat status;
+  return stat(path.c_str(), &status) == 0 ? status.st_ino : 0;
+}
 
 off_t size_of(const std::string& path) {
   struct stat status;
@@ -255,6 +263,45 @@ TEST_F(LinuxEnvFiles, CharacterDevicesAreWrittenLineByLine) {
   EXPECT_EQ(write_text(file_, "x", 0), kOk);
   EXPECT_EQ(end_line(file_), kErrorDiskFull);
   EXPECT_EQ(close_file(file_), kOk);
+}
+
+TEST_F(LinuxEnvFiles, ADurableReplacementHoldsAtMostItsMaximum) {
+  dir_.write("SMALL.CFG", "old\r\n");
+  assign_file(file_, "SMALL.CFG");
+  ASSERT_EQ(open_for_replacing(file_, env_, Replacement::durable), kOk);
+  const std::string block(kFileBufferSize, 'b');
+  int error = kOk;
+  std::size_t written = 0;
+  while (error == kOk && written <= kDurableReplacementMaximum) {
+    error = write_text(file_, view_of(block), 0);
+    written += block.size();
+  }
+  // The block that no longer fits is taken short, as a full disk takes it.
+  EXPECT_EQ(error, kErrorDiskFull);
+  EXPECT_EQ(written, kDurableReplacementMaximum + block.size());
+  // The run ends there without the close: nothing has been written.
+  env_.finish();
+  EXPECT_EQ(dir_.read("SMALL.CFG"), "old\r\n");
+  EXPECT_EQ(dir_.names(), std::set<std::string>{"SMALL.CFG"});
+}
+
+TEST_F(LinuxEnvFiles, MoreAttributesThanANewFileCanTakeAreKeptInPlace) {
+  dir_.write("MANY.CFG", "old\r\n");
+  constexpr int kMany = kAttributeCountMaximum + 1;
+  for (int i = 0; i < kMany; ++i) {
+    if (setxattr("MANY.CFG", ("user.n" + std::to_string(i)).c_str(), "v", 1, 0) != 0) {
+      GTEST_SKIP() << "this file system keeps no extended attributes";
+    }
+  }
+  const ino_t inode = file_inode("MANY.CFG");
+  assign_file(file_, "MANY.CFG");
+  ASSERT_EQ(open_for_replacing(file_, env_, Replacement::durable), kOk);
+  ASSERT_EQ(write_line(file_, "new"), kOk);
+  ASSERT_EQ(close_file(file_), kOk);
+  EXPECT_EQ(dir_.read("MANY.CFG"), "new\r\n");
+  EXPECT_EQ(file_inode("MANY.CFG"), inode);
+  char value[8];
+  EXPECT_EQ(getxattr("MANY.CFG", ("user.n" + std::to_string(kMany - 1)).c_str(), value, 8), 1);
 }
 
 TEST_F(LinuxEnvFiles, TheEmptyNameUsesTheStandardStreamsAndLeavesThemOpen) {

@@ -1,7 +1,8 @@
 // Every platform call of a complete run fails in turn: the Nth call that a kind of failure can
 // hit fails, once or from then on, for N = 1, 2, ... until a run no longer reaches N. Each run
 // goes through the real Linux layer on real files; only the console, the report, the
-// environment and the clock are kept in memory.
+// environment and the clock are kept in memory. The files are replaced by rename, or, when
+// each has a second hard link, written in place.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -33,8 +34,15 @@ struct Fault {
   int open_error;  // for cannot_open
 };
 
-void PrintTo(const Fault& fault, std::ostream* out) {
-  *out << fault.name;
+enum class Path { rename, in_place };
+
+struct Setting {
+  Fault fault;
+  Path path;
+};
+
+void PrintTo(const Setting& setting, std::ostream* out) {
+  *out << setting.fault.name << (setting.path == Path::in_place ? "InPlace" : "");
 }
 
 // The calls that a kind of failure can hit; N counts only these.
@@ -80,9 +88,9 @@ class FaultyEnv final : public Env {
     if (int error = injected_error(Call::open)) return error;
     return track(inner_.create_file(name, handle), *handle);
   }
-  int create_replacement(const char* name, Handle* handle) override {
+  int create_replacement(const char* name, Replacement kind, Handle* handle) override {
     if (int error = injected_error(Call::open)) return error;
-    int error = track(inner_.create_replacement(name, handle), *handle);
+    int error = track(inner_.create_replacement(name, kind, handle), *handle);
     if (error == kOk) replacement_ = *handle;
     return error;
   }
@@ -194,14 +202,28 @@ struct RunResult {
   std::string settings;
   std::string entries;
   std::string screen;
+  std::string linked_settings;  // in place: the same files under their second names
+  std::string linked_screen;
   std::set<std::string> names;
 };
 
-RunResult run_with(Fault fault, int nth, bool from_then_on) {
+// The names of the files a run starts from.
+std::set<std::string> names_of(Path path) {
+  std::set<std::string> names = {"BILD.ANS", "QUIMBELO.CFG", "QUIMBELO.TX"};
+  if (path == Path::in_place) names.insert({"ZWEIT.ANS", "ZWEITER.CFG"});
+  return names;
+}
+
+RunResult run_with(Setting setting, int nth, bool from_then_on) {
   TempDir dir;
   dir.write("QUIMBELO.CFG", kSettings);
   dir.write("QUIMBELO.TX", kEntries);
   dir.write("BILD.ANS", kOldScreen);
+  if (setting.path == Path::in_place) {
+    EXPECT_EQ(link(dir.file("QUIMBELO.CFG").c_str(), dir.file("ZWEITER.CFG").c_str()), 0);
+    EXPECT_EQ(link(dir.file("BILD.ANS").c_str(), dir.file("ZWEIT.ANS").c_str()), 0);
+  }
+  Fault fault = setting.fault;
   RunResult result;
   {
     FaultyEnv env(fault, nth, from_then_on);
@@ -221,6 +243,10 @@ RunResult run_with(Fault fault, int nth, bool from_then_on) {
   result.settings = dir.read("QUIMBELO.CFG");
   result.entries = dir.read("QUIMBELO.TX");
   if (dir.exists("BILD.ANS")) result.screen = dir.read("BILD.ANS");
+  if (setting.path == Path::in_place) {
+    result.linked_settings = dir.read("ZWEITER.CFG");
+    result.linked_screen = dir.read("ZWEIT.ANS");
+  }
   result.names = dir.names();
   return result;
 }
@@ -230,7 +256,7 @@ std::string three_digits(int n) {
   return std::string(3 - std::min<std::size_t>(3, digits.size()), '0') + digits;
 }
 
-class FaultInjection : public ::testing::TestWithParam<Fault> {
+class FaultInjection : public ::testing::TestWithParam<Setting> {
  protected:
   static constexpr int kNoFault = INT_MAX;
 
@@ -262,16 +288,25 @@ class FaultInjection : public ::testing::TestWithParam<Fault> {
     EXPECT_EQ(run.entries, kEntries);
     bool settings_written = run.settings == kCanonicalSettings;
     EXPECT_TRUE(settings_written || run.settings == kSettings) << "settings: " << run.settings;
-    // No temporary file of the write-back stays behind.
-    EXPECT_EQ(run.names, (std::set<std::string>{"BILD.ANS", "QUIMBELO.CFG", "QUIMBELO.TX"}));
+    // No new file of either stays behind.
+    EXPECT_EQ(run.names, names_of(GetParam().path));
 
-    // The banner follows the write-back; the screen file follows the whole banner and keeps
-    // what reached it.
+    // The banner follows the write-back, and the screen file the whole banner. Replaced by
+    // rename, it is the previous file or the complete new one; written in place, it keeps what
+    // reached it.
     EXPECT_TRUE(run.console.empty() || settings_written);
     if (run.screen != kOldScreen) {
-      EXPECT_EQ(reference_.screen.compare(0, run.screen.size(), run.screen), 0)
-          << "not a prefix of the complete file: " << run.screen.size() << " bytes";
+      if (GetParam().path == Path::rename) {
+        EXPECT_TRUE(run.screen == reference_.screen) << "incomplete: " << run.screen.size();
+      } else {
+        EXPECT_EQ(reference_.screen.compare(0, run.screen.size(), run.screen), 0)
+            << "not a prefix of the complete file: " << run.screen.size() << " bytes";
+      }
       EXPECT_EQ(run.console, reference_.console);
+    }
+    if (GetParam().path == Path::in_place) {
+      EXPECT_EQ(run.linked_settings, run.settings);
+      EXPECT_EQ(run.linked_screen, run.screen);
     }
   }
 
@@ -307,13 +342,26 @@ TEST_P(FaultInjection, EveryCallFailingFromTheNthOn) {
   fail_each_call(true);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Faults, FaultInjection,
-    ::testing::Values(Fault{"AccessDenied", FaultKind::cannot_open, kErrorAccessDenied},
-                      Fault{"PathNotFound", FaultKind::cannot_open, kErrorPathNotFound},
-                      Fault{"IoError", FaultKind::io_error, 0},
-                      Fault{"ShortWrite", FaultKind::short_write, 0}),
-    [](const ::testing::TestParamInfo<Fault>& fault) { return std::string(fault.param.name); });
+const Fault kFaults[] = {
+    {"AccessDenied", FaultKind::cannot_open, kErrorAccessDenied},
+    {"PathNotFound", FaultKind::cannot_open, kErrorPathNotFound},
+    {"IoError", FaultKind::io_error, 0},
+    {"ShortWrite", FaultKind::short_write, 0},
+};
+
+std::vector<Setting> all_settings() {
+  std::vector<Setting> settings;
+  for (Path path : {Path::rename, Path::in_place}) {
+    for (const Fault& fault : kFaults) settings.push_back(Setting{fault, path});
+  }
+  return settings;
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, FaultInjection, ::testing::ValuesIn(all_settings()),
+                         [](const ::testing::TestParamInfo<Setting>& setting) {
+                           return std::string(setting.param.fault.name) +
+                                  (setting.param.path == Path::in_place ? "InPlace" : "");
+                         });
 
 }  // namespace
 }  // namespace quimbelo::testing

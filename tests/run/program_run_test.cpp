@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/target_path.h"
 #include "support/expected_output.h"
 #include "support/program_runner.h"
 #include "support/run_inputs.h"
@@ -21,7 +22,7 @@ constexpr unsigned kEchoFlags = ECHO | ECHOCTL;
 
 bool has_temporary_file(const std::string& directory) {
   for (const auto& e : std::filesystem::directory_iterator(directory)) {
-    if (e.path().filename().string().starts_with("QUIMBELO.CFG.")) return true;
+    if (e.path().filename().string().starts_with(kTemporaryPrefix)) return true;
   }
   return false;
 }

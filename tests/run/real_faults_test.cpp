@@ -1,10 +1,11 @@
 // Faults that the operating system really gives the program: descriptor limits, closed files
-// and directories, missing files, a read-only file system, a standard output that takes
-// nothing, and a closed standard output.
+// and directories, missing files, a read-only and a full file system, a standard output that
+// takes nothing, and a closed standard output.
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "support/expected_output.h"
 #include "support/program_runner.h"
 #include "support/run_inputs.h"
+#include "support/small_file_system.h"
 #include "support/temp_dir.h"
 
 namespace quimbelo::testing {
@@ -38,29 +40,18 @@ TEST(RealFaults, TooManyOpenFilesFromTheStart) {
   if (built_with_sanitizers()) {
     GTEST_SKIP() << "the sanitizers need descriptors of their own; the plain build runs this";
   }
-  struct Case {
-    long limit;
-    int status;
-    std::string output;
-    std::string settings_after;
-    std::set<std::string> names_after;
-  };
-  const Case cases[] = {
-      // The write-back needs its new file beside the open original: the original stays.
-      {4, 4, expected_report(4, kCheckSettingsCreate), kSettings, kInputNames},
-      {5, 0, "", kSettingsWritten, kAllNames},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.limit);
+  // One free handle is all a run needs: no step keeps a file open while it opens another.
+  for (long limit : {4L, 5L}) {
+    SCOPED_TRACE(limit);
     TempDir dir;
     write_inputs(dir);
     RunOptions options;
-    options.open_files_limit = c.limit;
+    options.open_files_limit = limit;
     RunResult result = run_program_in(dir.path(), options);
-    EXPECT_EQ(result.exit_status, c.status);
-    EXPECT_EQ(result.standard_output, c.output);
-    EXPECT_EQ(dir.read("QUIMBELO.CFG"), c.settings_after);
-    EXPECT_EQ(dir.names(), c.names_after);
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(result.standard_output, "");
+    EXPECT_EQ(dir.read("QUIMBELO.CFG"), kSettingsWritten);
+    EXPECT_EQ(dir.names(), kAllNames);
   }
 }
 
@@ -200,6 +191,48 @@ TEST(RealFaults, ReadOnlyFileSystemIsAWriteProtectedMedium) {
     EXPECT_EQ(dir.read("QUIMBELO.CFG"), c.settings_after);
     EXPECT_EQ(dir.names(), (std::set<std::string>{"QUIMBELO.CFG", "QUIMBELO.TX", "ANSI"}));
     EXPECT_TRUE(std::filesystem::is_empty(dir.file("ANSI")));
+  }
+}
+
+TEST(RealFaults, FullFileSystemKeepsThePreviousFiles) {
+  if (!running_as_root()) GTEST_SKIP() << "mounting a small file system needs root";
+  const std::string previous_screen = "altes Bild\r\n";
+  struct Case {
+    const char* name;
+    std::string settings;
+    bool second_link;  // the settings are rewritten in place, within their own block
+    std::string output;
+    std::string settings_after;
+  };
+  const Case cases[] = {
+      {"settings to change", kSettings, false, expected_report(101, kCheckSettingsCloseWrite),
+       kSettings},
+      // The screen file's first block fills up during its record 3.
+      {"settings to change in place", kSettings, true, expected_report(101, kCheckScreenRecord + 3),
+       kSettingsWritten},
+      // Left as they are, so the screen file is the first to need room.
+      {"unchanged settings", kSettingsWritten, false, expected_report(101, kCheckScreenRecord + 3),
+       kSettingsWritten},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SmallFileSystem fs(64 * 1024);
+    if (!fs.mounted()) GTEST_SKIP() << "no mount namespace with a tmpfs can be made here";
+    write_file(fs.file("QUIMBELO.CFG"), c.settings);
+    write_file(fs.file("QUIMBELO.TX"), kEntryList);
+    write_file(fs.file("BILD.ANS"), previous_screen);
+    std::set<std::string> names = {"QUIMBELO.CFG", "QUIMBELO.TX", "BILD.ANS", "voll"};
+    if (c.second_link) {
+      ASSERT_EQ(link(fs.file("QUIMBELO.CFG").c_str(), fs.file("ZWEITER.CFG").c_str()), 0);
+      names.insert("ZWEITER.CFG");
+    }
+    fs.fill("voll");
+    RunResult result = run_program_in(fs.path());
+    EXPECT_EQ(result.exit_status, 101);
+    EXPECT_EQ(result.standard_output, c.output);
+    EXPECT_EQ(read_file(fs.file("QUIMBELO.CFG")), c.settings_after);
+    EXPECT_EQ(read_file(fs.file("BILD.ANS")), previous_screen);
+    EXPECT_EQ(names_in(fs.path()), names);
   }
 }
 

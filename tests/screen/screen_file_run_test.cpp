@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <array>
+#include <set>
 #include <string>
 
 #include "screen/screen_bytes.h"
@@ -192,31 +193,39 @@ TEST(ScreenFileRun, MissingDirectoryStopsAfterTheWriteBackAndBanner) {
   EXPECT_FALSE(dir.exists("fehlt"));
 }
 
-TEST(ScreenFileRun, FileSizeLimitKeepsWhatTheFileSystemTook) {
-  const std::string expected = screen_file(title_for("Anna"), false, regular_texts(""));
-  ASSERT_EQ(expected.size(), 1638u);
+TEST(ScreenFileRun, FileSizeLimitLeavesThePreviousScreenFile) {
+  const std::string previous = "altes Bild\r\n";
   struct Case {
     long limit;
+    bool previous_file;
     const char* report;
   };
   // Blocks of 128 bytes are handed on as the buffer fills: the eighth fills up during record 11
   // (bytes 1017 to 1133 with line ends), the twelfth during record 17 (1509 to 1563), and the
-  // last 102 bytes go at the close.
+  // last 102 of the 1638 bytes go at the close.
   const Case cases[] = {
-      {1000, "Runtime error 101 at 0000:051B.\r\n"},
-      {1500, "Runtime error 101 at 0000:0521.\r\n"},
-      {1637, "Runtime error 101 at 0000:05FF.\r\n"},
+      {1000, false, "Runtime error 101 at 0000:051B.\r\n"},
+      {1000, true, "Runtime error 101 at 0000:051B.\r\n"},
+      {1500, true, "Runtime error 101 at 0000:0521.\r\n"},
+      {1637, true, "Runtime error 101 at 0000:05FF.\r\n"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.limit);
+    SCOPED_TRACE(::testing::Message() << c.limit << (c.previous_file ? " over a file" : ""));
     TempDir dir;
     prepare(dir, settings_file("Anna", "", "0", "BILD.ANS", ""), kEntry);
+    if (c.previous_file) dir.write("BILD.ANS", previous);
     RunOptions options;
     options.file_size_limit = c.limit;
     RunResult result = run_program_in(dir.path(), options);
     EXPECT_EQ(result.exit_status, 101);
     EXPECT_EQ(result.standard_output, c.report);
-    EXPECT_EQ(dir.read("BILD.ANS"), expected.substr(0, static_cast<std::size_t>(c.limit)));
+    // Nothing of the new file stays: the previous one, or none, and no file beside it.
+    std::set<std::string> names = {"QUIMBELO.CFG", "QUIMBELO.TX"};
+    if (c.previous_file) {
+      names.insert("BILD.ANS");
+      EXPECT_EQ(dir.read("BILD.ANS"), previous);
+    }
+    EXPECT_EQ(dir.names(), names);
     EXPECT_EQ(dir.read("QUIMBELO.CFG"), settings_file("Anna", "", "0", "BILD.ANS", ""));
   }
 }

@@ -40,6 +40,7 @@ struct EnvCall {
   std::size_t size = 0;  // fetch: the capacity asked for; pass_on: the bytes offered
   std::size_t done = 0;  // fetch: the bytes given; pass_on: the bytes taken
   int error = kOk;       // what the call gave back
+  Replacement replacement = Replacement::quick;  // create_replacement: the kind asked for
 };
 
 // Opened files get handles from 3 on. kStandardInput, kStandardOutput and kConsole are always
@@ -130,8 +131,9 @@ class MemoryEnv final : public Env {
     return call.error = open_handle(name, true, false, handle, call);
   }
 
-  int create_replacement(const char* name, Handle* handle) override {
+  int create_replacement(const char* name, Replacement kind, Handle* handle) override {
     EnvCall& call = record(EnvCallKind::create_replacement, -1, name);
+    call.replacement = kind;
     if (injected(call)) return call.error;
     if (read_only.count(name) != 0) return call.error = kErrorAccessDenied;
     files[name];  // exists from now on, with its old bytes until the close

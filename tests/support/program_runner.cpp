@@ -144,17 +144,17 @@ bool make_mounts(const RunOptions& options) {
   // Signals as a shell would leave them.
   signal(SIGPIPE, SIG_DFL);
   signal(SIGINT, SIG_DFL);
+  std::vector<std::string> arguments = options.wrapper;
+  arguments.push_back(program);
+  arguments.insert(arguments.end(), options.arguments.begin(), options.arguments.end());
   std::vector<char*> argv;
-  std::string argv0 = program;
-  argv.push_back(argv0.data());
-  std::vector<std::string> arguments = options.arguments;
   for (std::string& a : arguments) argv.push_back(a.data());
   argv.push_back(nullptr);
   std::vector<std::string> environment = options.environment;
   std::vector<char*> envp;
   for (std::string& e : environment) envp.push_back(e.data());
   envp.push_back(nullptr);
-  execve(program.c_str(), argv.data(), envp.data());
+  execve(arguments[0].c_str(), argv.data(), envp.data());
   _exit(122);
 }
 
@@ -443,9 +443,8 @@ BackgroundRun::~BackgroundRun() {
   if (console_fd_ >= 0) close(console_fd_);
 }
 
-RunResult BackgroundRun::wait() {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  RunResult result;
+void BackgroundRun::collect_streams(std::chrono::steady_clock::time_point deadline,
+                                    RunResult& result) {
   // The pipes are small: both are read as the program fills them, so it never blocks on either.
   int* fds[2] = {&output_fd_, &console_fd_};
   std::string* streams[2] = {&result.standard_output, &result.console};
@@ -458,6 +457,12 @@ RunResult BackgroundRun::wait() {
     }
   }
   result.console.erase(0, console_filler_);
+}
+
+RunResult BackgroundRun::wait() {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  RunResult result;
+  collect_streams(deadline, result);
   int status = 0;
   // What is left of the time; at its end the program is killed, streams open or not.
   if (wait_with_timeout(pid_, milliseconds_until(deadline), &status) != 0) {
@@ -467,6 +472,17 @@ RunResult BackgroundRun::wait() {
   }
   pid_ = -1;
   return result;
+}
+
+bool BackgroundRun::try_wait(RunResult* result) {
+  int status = 0;
+  if (pid_ <= 0 || waitpid(pid_, &status, WNOHANG) != pid_) return false;
+  *result = RunResult{};
+  // Ended: the pipes give what is in them and then their end.
+  collect_streams(std::chrono::steady_clock::now() + std::chrono::seconds(60), *result);
+  decode_status(status, *result);
+  pid_ = -1;
+  return true;
 }
 
 RunResult run_program_in(const std::string& directory, const RunOptions& options) {

@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -39,6 +40,9 @@ struct RunOptions {
   // Without a terminal: the console's pipe takes only this many bytes until the test reads
   // it, so the run can be held at a console write that does not fit.
   std::optional<std::size_t> console_room;
+  // A program that starts the built one, with its arguments, such as a tracer: the built
+  // program's path and its own arguments follow them.
+  std::vector<std::string> wrapper;
 };
 
 struct RunResult {
@@ -90,9 +94,13 @@ class BackgroundRun {
   // Collects the streams while waiting for the end; after 60 s in all the program is killed
   // and exit_status is -2.
   RunResult wait();
+  // As wait(), if the program has ended already; false while it runs.
+  bool try_wait(RunResult* result);
   pid_t pid() const { return pid_; }
 
  private:
+  // Reads both pipes to their end, or until the deadline.
+  void collect_streams(std::chrono::steady_clock::time_point deadline, RunResult& result);
   pid_t pid_ = -1;
   int output_fd_ = -1;
   int console_fd_ = -1;

@@ -40,11 +40,7 @@ bool TempDir::exists(const std::string& name) const {
 }
 
 std::set<std::string> TempDir::names() const {
-  std::set<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(path_)) {
-    names.insert(e.path().filename().string());
-  }
-  return names;
+  return names_in(path_);
 }
 
 void TempDir::make_fifo(const std::string& name) const {
@@ -61,6 +57,14 @@ std::string read_file(const std::string& path) {
   std::ostringstream out;
   out << in.rdbuf();
   return out.str();
+}
+
+std::set<std::string> names_in(const std::string& directory) {
+  std::set<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(directory)) {
+    names.insert(e.path().filename().string());
+  }
+  return names;
 }
 
 void write_file(const std::string& path, const std::string& bytes) {

@@ -31,6 +31,8 @@ class TempDir {
 };
 
 std::string read_file(const std::string& path);
+// The names of a directory's entries.
+std::set<std::string> names_in(const std::string& directory);
 void write_file(const std::string& path, const std::string& bytes);
 
 }  // namespace quimbelo::testing

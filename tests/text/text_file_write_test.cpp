@@ -297,7 +297,7 @@ TEST_F(TextFileWrite, AReplacementTakesEffectOnlyAtACleanClose) {
     SCOPED_TRACE(c.what);
     env_.files["OUT.TXT"] = "old\r\n";
     assign_file(file_, "OUT.TXT");
-    ASSERT_EQ(open_for_replacing(file_, env_), kOk);
+    ASSERT_EQ(open_for_replacing(file_, env_, Replacement::durable), kOk);
     ASSERT_EQ(write_line(file_, "new"), kOk);
     if (c.pass_on_error != kOk) env_.fail(EnvCallKind::pass_on, c.pass_on_error);
     if (c.taken != SIZE_MAX) env_.take_at_most(c.taken);

@@ -1,0 +1,127 @@
+#include "platform/replacement.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/errno_mapping.h"
+#include "platform/error_numbers.h"
+#include "platform/file_attributes.h"
+#include "platform/signal_flags.h"
+#include "platform/system_calls.h"
+
+namespace quimbelo {
+
+namespace {
+
+int create_error(PendingReplacement& replacement, int err, const char* name) {
+  return replacement_error(replacement, err, FileCall::create, name);
+}
+
+// The old file emptied and written directly.
+int open_in_place(PendingReplacement& replacement, const char* name, Handle* handle) {
+  int error = open_waiting(replacement.target, O_WRONLY | O_TRUNC, 0, handle);
+  return error < 0 ? create_error(replacement, errno, name) : error;
+}
+
+// The new file beside the old one (status null when there is none), ready to be written.
+int begin_streaming(PendingReplacement& replacement, const char* name, int probe,
+                    const struct stat* status, Handle* handle) {
+  CarriedAttributes attributes;
+  bool same_file_possible =
+      status == nullptr || (status->st_nlink <= 1 && read_attributes(probe, *status, attributes));
+  // Opened only to learn that the file may be written and what it is like.
+  if (status != nullptr) close_descriptor(probe);
+  if (!same_file_possible) return open_in_place(replacement, name, handle);
+
+  TemporaryFile& temporary = replacement.temporary;
+  int err = make_temporary(replacement.directory, temporary);
+  if ((err == EACCES || err == EPERM) && status != nullptr) {
+    return open_in_place(replacement, name, handle);
+  }
+  if (err != 0) return create_error(replacement, err, name);
+  if (status != nullptr && carry_over(temporary.fd, attributes) != 0) {
+    drop_temporary(temporary);
+    return open_in_place(replacement, name, handle);
+  }
+  replacement.stage = ReplacementStage::streaming;
+  *handle = temporary.fd;
+  return kOk;
+}
+
+}  // namespace
+
+int replacement_error(PendingReplacement& replacement, int err, FileCall call, const char* name) {
+  if (err != 0) replacement.system_error = err;
+  return error_number_from_errno(err, call, name);
+}
+
+int begin_replacement(PendingReplacement& replacement, const char* name, Replacement kind,
+                      Handle* handle) {
+  abandon_replacement(replacement);  // one at a time
+  replacement.system_error = 0;
+  int err = resolve_target(name, replacement.target);
+  if (err != 0) return create_error(replacement, err, name);
+  directory_of(replacement.target, replacement.directory);
+
+  // Opening it for writing, without emptying it, fails now for a read-only file or file
+  // system, before anything is written.
+  int probe = -1;
+  int error = open_waiting(replacement.target, O_WRONLY, 0, &probe);
+  if (error == kStopTerminated) return error;
+  bool exists = error == kOk;
+  if (!exists && errno != ENOENT) return create_error(replacement, errno, name);
+  struct stat status {};
+  if (exists && fstat(probe, &status) != 0) {
+    err = errno;
+    close_descriptor(probe);  // the failure reported is the one before
+    return replacement_error(replacement, err, FileCall::other, name);
+  }
+  if (exists && !S_ISREG(status.st_mode)) {
+    *handle = probe;  // a device or a FIFO is written directly
+    return kOk;
+  }
+  if (kind == Replacement::quick) {
+    return begin_streaming(replacement, name, probe, exists ? &status : nullptr, handle);
+  }
+  if (exists) close_descriptor(probe);  // opened only to learn that it may be written
+  replacement.stage = ReplacementStage::gathering;
+  replacement.gathered_length = 0;
+  *handle = kGatheredReplacement;
+  return kOk;
+}
+
+void gather(PendingReplacement& replacement, const uint8_t* bytes, std::size_t count,
+            std::size_t* taken) {
+  std::size_t room = sizeof replacement.gathered - replacement.gathered_length;
+  std::size_t n = count < room ? count : room;
+  std::memcpy(replacement.gathered + replacement.gathered_length, bytes, n);
+  replacement.gathered_length += n;
+  *taken = n;
+}
+
+int complete_replacement(PendingReplacement& replacement) {
+  if (replacement.stage == ReplacementStage::gathering) {
+    int error = complete_durable(replacement);
+    replacement.stage = ReplacementStage::none;
+    return error;
+  }
+  TemporaryFile& temporary = replacement.temporary;
+  replacement.stage = ReplacementStage::none;
+  // An ending signal that came while the file was written leaves the previous one.
+  if (terminate_requested()) {
+    drop_temporary(temporary);
+    return kStopTerminated;
+  }
+  int err = put_in_place(temporary, replacement.directory, replacement.target);
+  return replacement_error(replacement, err, FileCall::close, nullptr);
+}
+
+void abandon_replacement(PendingReplacement& replacement) {
+  if (replacement.stage == ReplacementStage::streaming) drop_temporary(replacement.temporary);
+  replacement.stage = ReplacementStage::none;
+}
+
+}  // namespace quimbelo

@@ -1,0 +1,40 @@
+#pragma once
+// How the Linux layer meets a call cut short by a signal (EINTR), the same way everywhere:
+//
+// - The break key and the ending signals only set flags (signal_flags.h), so an interrupted
+//   call is simply made again.
+// - A call that may wait for long (opening a FIFO, reading or writing a slow device) first
+//   looks at the ending flag and gives kStopTerminated once it is set: an ending signal ends
+//   such a wait, and the step that made the call ends the run.
+// - close() is never repeated: Linux frees the descriptor even when it reports EINTR, so that
+//   report counts as success.
+// - Calls that never report EINTR (fstat, readlink, clock_gettime) are simply made once.
+//
+// Nowhere outside this layer is EINTR looked at.
+
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstddef>
+
+namespace quimbelo {
+
+// Repeats call while it fails with EINTR; gives its last result, with errno as it left it.
+template <typename Call>
+auto repeat_if_interrupted(Call call) -> decltype(call()) {
+  for (;;) {
+    auto result = call();
+    if (result >= 0 || errno != EINTR) return result;
+  }
+}
+
+// These give kOk, kStopTerminated, or -1 with errno set.
+int open_waiting(const char* name, int flags, mode_t mode, int* fd);
+int read_waiting(int fd, void* buffer, std::size_t capacity, std::size_t* got);
+int write_waiting(int fd, const void* bytes, std::size_t count, std::size_t* taken);
+
+// Closes fd; gives 0 or an errno value.
+int close_descriptor(int fd);
+
+}  // namespace quimbelo
