@@ -90,6 +90,12 @@ int fetch_if_used_up(TextFile& file) {
   if (error != kOk) return error;
   file.buffer_used = static_cast<int>(got);
   if (got == 0) file.data_ended = true;
+  // No read passes a Ctrl-Z: the block ends before it, and nothing after it is fetched.
+  const void* ctrl_z = std::memchr(file.buffer, kCtrlZ, got);
+  if (ctrl_z != nullptr) {
+    file.buffer_used = static_cast<int>(static_cast<const uint8_t*>(ctrl_z) - file.buffer);
+    file.data_ended = true;
+  }
   return kOk;
 }
 

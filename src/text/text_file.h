@@ -27,9 +27,9 @@ struct TextFile {
   bool device_output;    // writing to a character device: every line is passed on at once
   bool replacing;        // writing a replacement, which takes effect only at a clean close
   uint8_t buffer[kFileBufferSize];
-  int buffer_used;      // reading: bytes fetched; writing: bytes waiting
+  int buffer_used;      // reading: bytes fetched, up to a Ctrl-Z; writing: bytes waiting
   int buffer_position;  // reading: the next unread byte
-  bool data_ended;      // reading: a fetch gave no bytes
+  bool data_ended;      // reading: a fetch gave no bytes or met a Ctrl-Z
 };
 
 // Names the file: the bytes of name before its first NUL, at most 79 of them.

@@ -9,24 +9,22 @@ namespace quimbelo {
 namespace {
 
 // The next unread byte, fetching a block when the buffer is used up; false at the end of the
-// data or before a Ctrl-Z, which no read passes.
+// data (a Ctrl-Z ends the fetched bytes).
 int peek_byte(TextFile& file, bool* available, uint8_t* byte) {
   int error = fetch_if_used_up(file);
   *available = false;
   if (error != kOk) return error;
   if (file.buffer_position >= file.buffer_used) return kOk;
   *byte = file.buffer[file.buffer_position];
-  *available = *byte != kCtrlZ;
+  *available = true;
   return kOk;
 }
 
-// How many bytes from start on are neither CR nor Ctrl-Z, at most span. memchr is the fast
-// scan here: the list file is read through this once or twice per run.
+// How many bytes from start on are not CR, at most span. memchr is the fast scan here: the
+// list file is read through this once or twice per run.
 int plain_run(const uint8_t* start, int span) {
   const void* cr = std::memchr(start, kCarriageReturn, static_cast<std::size_t>(span));
   if (cr != nullptr) span = static_cast<int>(static_cast<const uint8_t*>(cr) - start);
-  const void* ctrl_z = std::memchr(start, kCtrlZ, static_cast<std::size_t>(span));
-  if (ctrl_z != nullptr) span = static_cast<int>(static_cast<const uint8_t*>(ctrl_z) - start);
   return span;
 }
 
@@ -55,7 +53,7 @@ int read_text(TextFile& file, BoundedString& dest) {
     std::memcpy(dest.bytes + dest.length, start, static_cast<std::size_t>(n));
     dest.length = static_cast<uint8_t>(dest.length + n);
     file.buffer_position += n;
-    if (n < in_block && n < room) return kOk;  // a CR or Ctrl-Z stays unread
+    if (n < in_block && n < room) return kOk;  // the CR stays unread
   }
   return kOk;
 }
