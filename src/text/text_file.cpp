@@ -12,6 +12,7 @@ void reset_buffer(TextFile& file) {
   file.buffer_used = 0;
   file.buffer_position = 0;
   file.data_ended = false;
+  file.line_ends = LineEnds::undecided;
 }
 
 enum class OpenMode { reading, writing, replacing };

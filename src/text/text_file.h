@@ -1,7 +1,9 @@
 #pragma once
-// Line-oriented files through a 128-byte buffer. Lines end in CR LF when written; on reading
-// only CR ends a line (an LF right after it belongs to the line end), and Ctrl-Z or the
-// physical end ends the data. Every operation gives an error number, 0 on success.
+// Line-oriented files through a 128-byte buffer. Lines end in CR LF when written. On reading,
+// a CR ends a line and an LF right after it belongs to the line end. An LF anywhere else is
+// an ordinary byte, unless the file's first line end is an LF: then an LF ends a line as well,
+// so that files with Linux line ends read line by line. Ctrl-Z or the physical end ends the
+// data. Every operation gives an error number, 0 on success.
 
 #include <cstdint>
 
@@ -17,6 +19,9 @@ inline constexpr uint8_t kLineFeed = 0x0A;
 inline constexpr uint8_t kCtrlZ = 0x1A;
 
 enum class FileState : uint8_t { unassigned, closed, reading, writing };
+// What ends a line of a file being read: CR only, or CR and LF; undecided until the first CR
+// or LF is met.
+enum class LineEnds : uint8_t { undecided, carriage_return_only, also_line_feed };
 
 struct TextFile {
   char name[kFileNameMaximum + 1];  // NUL-terminated for the platform
@@ -30,6 +35,7 @@ struct TextFile {
   int buffer_used;      // reading: bytes fetched, up to a Ctrl-Z; writing: bytes waiting
   int buffer_position;  // reading: the next unread byte
   bool data_ended;      // reading: a fetch gave no bytes or met a Ctrl-Z
+  LineEnds line_ends;   // reading
 };
 
 // Names the file: the bytes of name before its first NUL, at most 79 of them.

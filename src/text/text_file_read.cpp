@@ -8,6 +8,42 @@ namespace quimbelo {
 
 namespace {
 
+// Searched in steps of this many bytes for the first of two line end bytes: one byte found
+// early then bounds the search for the other, and neither search runs far past the line.
+constexpr int kLineEndSearchStep = 256;
+
+// The first CR or LF that a read meets decides the file's line ends.
+void meet_byte(TextFile& file, uint8_t byte) {
+  if (file.line_ends != LineEnds::undecided) return;
+  if (byte == kCarriageReturn) file.line_ends = LineEnds::carriage_return_only;
+  if (byte == kLineFeed) file.line_ends = LineEnds::also_line_feed;
+}
+
+// How many bytes from start on are not `byte`, at most span.
+int bytes_before(const uint8_t* start, int span, uint8_t byte) {
+  const void* found = std::memchr(start, byte, static_cast<std::size_t>(span));
+  return found == nullptr ? span : static_cast<int>(static_cast<const uint8_t*>(found) - start);
+}
+
+// How many bytes from start on come before a line end, at most span. memchr is the fast scan
+// here: the list file is read through this once or twice per run.
+int line_run(TextFile& file, const uint8_t* start, int span) {
+  if (file.line_ends == LineEnds::carriage_return_only) {
+    return bytes_before(start, span, kCarriageReturn);
+  }
+  // LF line ends, or undecided: the first CR or LF ends the line (and decides).
+  for (int done = 0; done < span; done += kLineEndSearchStep) {
+    int step = span - done < kLineEndSearchStep ? span - done : kLineEndSearchStep;
+    int n = bytes_before(start + done, step, kCarriageReturn);
+    n = bytes_before(start + done, n, kLineFeed);
+    if (n < step) {
+      meet_byte(file, start[done + n]);
+      return done + n;
+    }
+  }
+  return span;
+}
+
 // The next unread byte, fetching a block when the buffer is used up; false at the end of the
 // data (a Ctrl-Z ends the fetched bytes).
 int peek_byte(TextFile& file, bool* available, uint8_t* byte) {
@@ -16,16 +52,9 @@ int peek_byte(TextFile& file, bool* available, uint8_t* byte) {
   if (error != kOk) return error;
   if (file.buffer_position >= file.buffer_used) return kOk;
   *byte = file.buffer[file.buffer_position];
+  meet_byte(file, *byte);
   *available = true;
   return kOk;
-}
-
-// How many bytes from start on are not CR, at most span. memchr is the fast scan here: the
-// list file is read through this once or twice per run.
-int plain_run(const uint8_t* start, int span) {
-  const void* cr = std::memchr(start, kCarriageReturn, static_cast<std::size_t>(span));
-  if (cr != nullptr) span = static_cast<int>(static_cast<const uint8_t*>(cr) - start);
-  return span;
 }
 
 }  // namespace
@@ -49,24 +78,32 @@ int read_text(TextFile& file, BoundedString& dest) {
     if (in_block == 0) return kOk;  // the data ended
     int room = BoundedString::maximum - dest.length;
     int span = in_block < room ? in_block : room;
-    int n = plain_run(start, span);
+    int n = line_run(file, start, span);
     std::memcpy(dest.bytes + dest.length, start, static_cast<std::size_t>(n));
     dest.length = static_cast<uint8_t>(dest.length + n);
     file.buffer_position += n;
-    if (n < in_block && n < room) return kOk;  // the CR stays unread
+    if (n < span) return kOk;  // the line end stays unread
   }
   return kOk;
 }
 
 int skip_line(TextFile& file) {
+  uint8_t line_end = 0;
   for (;;) {
-    bool available = false;
-    uint8_t byte = 0;
-    int error = peek_byte(file, &available, &byte);
-    if (error != kOk || !available) return error;
-    ++file.buffer_position;
-    if (byte == kCarriageReturn) break;
+    int error = fetch_if_used_up(file);
+    if (error != kOk) return error;
+    const uint8_t* start = file.buffer + file.buffer_position;
+    int in_block = file.buffer_used - file.buffer_position;
+    if (in_block == 0) return kOk;  // the data ended
+    int n = line_run(file, start, in_block);
+    file.buffer_position += n;
+    if (n < in_block) {
+      line_end = start[n];
+      ++file.buffer_position;
+      break;
+    }
   }
+  if (line_end == kLineFeed) return kOk;
   // An LF right after the CR belongs to the line end, also across a block boundary.
   bool available = false;
   uint8_t byte = 0;

@@ -51,6 +51,19 @@ class TextFileRead : public ::testing::Test {
     EXPECT_EQ(read_integer_line(file_, &value), expected_error);
     return value;
   }
+  // Reads bytes with every fetch size from 1 byte to the whole file, so that a block boundary
+  // falls once between any two bytes.
+  void expect_lines_at_every_block_boundary(const std::string& bytes,
+                                            const std::vector<std::string>& expected) {
+    for (std::size_t limit = 1; limit <= bytes.size() + 1; ++limit) {
+      SCOPED_TRACE("blocks of " + std::to_string(limit));
+      env_.fetch_limit = limit;
+      open(bytes);
+      EXPECT_EQ(lines(), expected);
+      EXPECT_EQ(close_file(file_), kOk);
+    }
+    env_.fetch_limit = SIZE_MAX;
+  }
 
   MemoryEnv env_;
   TextFile file_{};
@@ -58,7 +71,7 @@ class TextFileRead : public ::testing::Test {
 
 using Lines = std::vector<std::string>;
 
-TEST_F(TextFileRead, OnlyCarriageReturnEndsALine) {
+TEST_F(TextFileRead, InAFileWhoseFirstLineEndIsACrOnlyCrEndsALine) {
   struct Case {
     std::string bytes;
     Lines lines;
@@ -67,16 +80,16 @@ TEST_F(TextFileRead, OnlyCarriageReturnEndsALine) {
       {"", {}},
       {"a\rb", {"a", "b"}},
       {"a\r\nb\r\n", {"a", "b"}},
-      {"a\nb\r\n", {"a\nb"}},
-      {"x\ny\nz\n", {"x\ny\nz\n"}},
-      {"\n", {"\n"}},
+      {"a\r\nb\nc\r\n", {"a", "b\nc"}},  // a later LF alone is an ordinary byte
+      {"a\rb\nc\r\n", {"a", "b\nc"}},
+      {"a\rx\ny\nz\n", {"a", "x\ny\nz\n"}},
       {"\r\n", {""}},
       {"\r", {""}},
+      {"\r\n\n", {"", "\n"}},
       {"last", {"last"}},
       {"a\r\n\r\n", {"a", ""}},
       {"a\r\r\nb", {"a", "", "b"}},
       {"a\r\n\nb", {"a", "\nb"}},  // only the first LF belongs to the line end
-      {"a\n\rb", {"a\n", "b"}},
       {"a\r\n\x1A"
        "b",
        {"a"}},
@@ -89,9 +102,84 @@ TEST_F(TextFileRead, OnlyCarriageReturnEndsALine) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.bytes));
-    open(c.bytes);
-    EXPECT_EQ(lines(), c.lines);
-    EXPECT_EQ(close_file(file_), kOk);
+    expect_lines_at_every_block_boundary(c.bytes, c.lines);
+  }
+}
+
+TEST_F(TextFileRead, InAFileWhoseFirstLineEndIsALineFeedAnLfEndsALineToo) {
+  struct Case {
+    std::string bytes;
+    Lines lines;
+  };
+  const Case cases[] = {
+      {"a\nb\nc", {"a", "b", "c"}},
+      {"x\ny\nz\n", {"x", "y", "z"}},
+      {"\n", {""}},
+      {"\n\n", {"", ""}},
+      {"a\n\nb", {"a", "", "b"}},
+      {"a\nb\r\nc\r\n", {"a", "b", "c"}},  // later CR LF: one line end
+      {"a\n\r\n", {"a", ""}},
+      {"a\nb\rc\n", {"a", "b", "c"}},  // a CR alone ends a line as well
+      {"a\nb\r\r\nc", {"a", "b", "", "c"}},
+      {"a\nb\n\rc", {"a", "b", "", "c"}},
+      {"a\nb\r", {"a", "b"}},
+      {"a\nb\x1A\nc", {"a", "b"}},
+      {"a\nb\r\x1A\nc", {"a", "b"}},
+      {"\x1A\n\r\n", {}},
+      {std::string("\0\n\0", 3), {std::string("\0", 1), std::string("\0", 1)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.bytes));
+    expect_lines_at_every_block_boundary(c.bytes, c.lines);
+  }
+}
+
+TEST_F(TextFileRead, ALineEndMeetsThe255ByteCutInAFileWithLineFeeds) {
+  const std::string a254(254, 'a');
+  const std::string a255(255, 'a');
+  struct Case {
+    std::string bytes;
+    Lines lines;
+  };
+  const Case cases[] = {
+      {"x\n" + a254 + "\r\nz", {"x", a254, "z"}},
+      {"x\n" + a255 + "\r\nz", {"x", a255, "z"}},
+      {"x\n" + a255 + "\nz", {"x", a255, "z"}},
+      {"x\n" + a255 + "b\r\nz", {"x", a255, "z"}},
+      {"x\n" + a255 + "\r", {"x", a255}},
+      {"x\n" + a254 + "\rb\nz", {"x", a254, "b", "z"}},
+      // The line end that decides comes after the cut.
+      {std::string(300, 'a') + "\nb\rc", {a255, "b", "c"}},
+      {std::string(300, 'a') + "\r\nb\nc", {a255, "b\nc"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes.size());
+    expect_lines_at_every_block_boundary(c.bytes, c.lines);
+  }
+}
+
+TEST_F(TextFileRead, ReadIntegerMeetsTheFirstLineEnd) {
+  struct Case {
+    std::string bytes;
+    int32_t value;
+    Lines rest;  // the lines after the number's line
+  };
+  const Case cases[] = {
+      {"7\nnext\nlast", 7, {"next", "last"}},
+      {"7\r\nnext\nlast", 7, {"next\nlast"}},
+      {"  \n \n 7 x\r\nnext\n", 7, {"next"}},
+      {"\r\n7\nnext\n", 7, {}},  // a CR came first: the rest is one line without a CR
+      {"\n\r\n7\rnext\nlast", 7, {"next", "last"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.bytes));
+    for (std::size_t limit = 1; limit <= c.bytes.size() + 1; ++limit) {
+      SCOPED_TRACE(limit);
+      env_.fetch_limit = limit;
+      open(c.bytes);
+      EXPECT_EQ(integer_line(), c.value);
+      EXPECT_EQ(lines(), c.rest);
+    }
   }
 }
 
@@ -136,11 +224,12 @@ TEST_F(TextFileRead, ALineKeepsAtMost255Bytes) {
     EXPECT_EQ(lines(), (Lines{first.substr(0, 255), "x"}));
     EXPECT_EQ(close_file(file_), kOk);
   }
-  // Lines ending in LF alone are one line; the rest after 255 bytes is dropped.
+  // Lines ending in LF alone after a first CR are one line; the rest after 255 bytes is
+  // dropped.
   std::string lf_lines;
   for (int i = 0; i < 100; ++i) lf_lines += "ab\n";
-  open(lf_lines);
-  EXPECT_EQ(lines(), Lines{lf_lines.substr(0, 255)});
+  open("\r" + lf_lines);
+  EXPECT_EQ(lines(), (Lines{"", lf_lines.substr(0, 255)}));
 }
 
 TEST_F(TextFileRead, ReadTextLeavesTheRestOfALongLineUnread) {
@@ -302,7 +391,8 @@ TEST_F(TextFileRead, ReadIntegerLineTakesOneTokenAndSkipsTheRestOfItsLine) {
        5, "", kOk},
       {"42", 42, "", kOk},
       {"42\rnext", 42, "next", kOk},
-      {"42\nnot a line end\r\nnext", 42, "next", kOk},
+      {" \r42\nnot a line end\r\nnext", 42, "next", kOk},
+      {"42\nline\r\nnext", 42, "line", kOk},  // the LF is the first line end
       {"", 0, "", kOk},
       {"   \r\n  \r\n", 0, "", kOk},
       {"\x1A"
