@@ -87,7 +87,7 @@ int fetch_if_used_up(TextFile& file) {
   file.buffer_used = 0;
   file.buffer_position = 0;
   std::size_t got = 0;
-  int error = file.env->fetch(file.handle, file.buffer, kFileBufferSize, &got);
+  int error = file.env->fetch(file.handle, file.buffer, kReadBlockSize, &got);
   if (error != kOk) return error;
   file.buffer_used = static_cast<int>(got);
   if (got == 0) file.data_ended = true;

@@ -1,5 +1,5 @@
 #pragma once
-// Line-oriented files through a 128-byte buffer. Lines end in CR LF when written. On reading,
+// Line-oriented files through one buffer each. Lines end in CR LF when written. On reading,
 // a CR ends a line and an LF right after it belongs to the line end. An LF anywhere else is
 // an ordinary byte, unless the file's first line end is an LF: then an LF ends a line as well,
 // so that files with Linux line ends read line by line. Ctrl-Z or the physical end ends the
@@ -12,7 +12,11 @@
 
 namespace quimbelo {
 
-inline constexpr int kFileBufferSize = 128;
+// Reading fetches large blocks, so a long list costs few system calls; how the bytes are cut
+// into blocks changes nothing that a read gives. Writing passes on blocks of 128 bytes: what
+// a failed write leaves in the file, and which statement reports it, depends on them.
+inline constexpr int kReadBlockSize = 65536;
+inline constexpr int kWriteBlockSize = 128;
 inline constexpr int kFileNameMaximum = 79;
 inline constexpr uint8_t kCarriageReturn = 0x0D;
 inline constexpr uint8_t kLineFeed = 0x0A;
@@ -31,7 +35,7 @@ struct TextFile {
   bool standard_stream;  // the empty name: standard input or output, never closed here
   bool device_output;    // writing to a character device: every line is passed on at once
   bool replacing;        // writing a replacement, which takes effect only at a clean close
-  uint8_t buffer[kFileBufferSize];
+  uint8_t buffer[kReadBlockSize];
   int buffer_used;      // reading: bytes fetched, up to a Ctrl-Z; writing: bytes waiting
   int buffer_position;  // reading: the next unread byte
   bool data_ended;      // reading: a fetch gave no bytes or met a Ctrl-Z
@@ -52,6 +56,9 @@ int close_file(TextFile& file);
 int at_end(TextFile& file, bool* result);
 int read_text(TextFile& file, BoundedString& dest);
 int skip_line(TextFile& file);
+// As skip_line; empty tells whether no byte stood before the line end, so that read_line would
+// have given the empty text.
+int pass_line(TextFile& file, bool* empty);
 int read_integer(TextFile& file, int32_t* value);
 
 // Writing.

@@ -88,6 +88,12 @@ int read_text(TextFile& file, BoundedString& dest) {
 }
 
 int skip_line(TextFile& file) {
+  bool empty = false;
+  return pass_line(file, &empty);
+}
+
+int pass_line(TextFile& file, bool* empty) {
+  *empty = true;
   uint8_t line_end = 0;
   for (;;) {
     int error = fetch_if_used_up(file);
@@ -97,6 +103,7 @@ int skip_line(TextFile& file) {
     if (in_block == 0) return kOk;  // the data ended
     int n = line_run(file, start, in_block);
     file.buffer_position += n;
+    if (n > 0) *empty = false;
     if (n < in_block) {
       line_end = start[n];
       ++file.buffer_position;

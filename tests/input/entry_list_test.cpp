@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "input/input_fixture.h"
 #include "input/random_choice.h"
 #include "run/check_locations.h"
+#include "support/memory_env.h"
 
 namespace quimbelo::testing {
 namespace {
@@ -84,6 +86,25 @@ TEST_F(EntryListTest, CountsAndReadsAtTheEdges) {
     state_.env = &env_;
     EXPECT_EQ(count(c.list), c.count);
     EXPECT_EQ(read_entry(c.chosen), c.entry);
+  }
+}
+
+TEST(EntryListBlocks, CountsAndReadsTheSameAtEveryBlockBoundary) {
+  for (const ListCase& c : kListCases) {
+    SCOPED_TRACE(c.what);
+    for (std::size_t limit = 1; limit <= c.list.size() + 1; ++limit) {
+      SCOPED_TRACE(limit);
+      MemoryEnv env;
+      env.fetch_limit = limit;
+      env.files["QUIMBELO.TX"] = c.list;
+      auto state = std::make_unique<ProgramState>();
+      state->env = &env;
+      ASSERT_TRUE(count_entries(*state));
+      EXPECT_EQ(state->entry_count, c.count);
+      state->chosen_index = c.chosen;
+      ASSERT_TRUE(read_chosen_entry(*state));
+      EXPECT_EQ(text_of(state->entry_line), c.entry);
+    }
   }
 }
 

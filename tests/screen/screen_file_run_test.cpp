@@ -83,6 +83,18 @@ TEST(ScreenFileRun, FilesWithLfLineEndsReadLineByLine) {
   EXPECT_EQ(dir.read("QUIMBELO.CFG"), settings_file("Anna", "2", "1", "BILD.ANS", "aus/"));
 }
 
+TEST(ScreenFileRun, AListOverSeveralBlocksGivesTheSameScreen) {
+  TempDir dir;
+  std::string list;
+  for (int i = 0; i < 6000; ++i) list += kEntry + "\r\n";  // 252,000 bytes, all alike
+  ASSERT_GT(list.size(), 3u * 65536);
+  dir.write("QUIMBELO.CFG", settings_file("Anna", "2", "1", "BILD.ANS", ""));
+  dir.write("QUIMBELO.TX", list);
+  RunResult result = run_program_in(dir.path());
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(dir.read("BILD.ANS"), screen_file(title_for("Anna"), true, regular_texts("0;34")));
+}
+
 TEST(ScreenFileRun, LongTitleLosesItsEnd) {
   TempDir dir;
   std::string name;

@@ -288,16 +288,16 @@ TEST_F(TextFileRead, PastTheEndEveryReadGivesNothingWithoutError) {
   }
 }
 
-TEST_F(TextFileRead, OneFetchOfUpTo128BytesPerBlock) {
+TEST_F(TextFileRead, OneFetchOfUpTo64KiBPerBlock) {
   std::string bytes;
-  while (bytes.size() < 1000) bytes += "line of text\r\n";
-  bytes.resize(1000);
+  while (bytes.size() < 200000) bytes += std::string(250, 'x') + "\r\n";
+  bytes.resize(200000);
   open(bytes);
   lines();
-  // Seven whole blocks, the last 104 bytes, and the fetch that finds the end.
-  EXPECT_EQ(env_.sizes(EnvCallKind::fetch), std::vector<std::size_t>(9, 128));
-  std::vector<std::size_t> got(7, 128);
-  got.push_back(104);
+  // Three whole blocks, the last 3392 bytes, and the fetch that finds the end.
+  EXPECT_EQ(env_.sizes(EnvCallKind::fetch), std::vector<std::size_t>(5, 65536));
+  std::vector<std::size_t> got(3, 65536);
+  got.push_back(3392);
   got.push_back(0);
   EXPECT_EQ(env_.done(EnvCallKind::fetch), got);
   EXPECT_EQ(close_file(file_), kOk);
@@ -322,6 +322,7 @@ TEST_F(TextFileRead, ShortBlocksFromAPipeReadTheSame) {
 }
 
 TEST_F(TextFileRead, AFetchThatFailsGivesThePlatformsNumber) {
+  env_.fetch_limit = 128;
   open(std::string(200, 'a') + "\r\nb");
   env_.fail(EnvCallKind::fetch, kErrorReadFault, /*after=*/1);
   BoundedString dest{};
