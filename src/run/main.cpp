@@ -7,6 +7,8 @@
 int main() {
   quimbelo::LinuxEnv env;
   env.start();
-  quimbelo::ProgramState state{};
+  // Zero-initialised static storage rather than the stack: the state holds the file buffers,
+  // and only the pages a run touches ever become memory, with nothing to clear at start.
+  static quimbelo::ProgramState state;
   return quimbelo::run_program(state, env);
 }
