@@ -56,9 +56,13 @@ int close_file(TextFile& file);
 int at_end(TextFile& file, bool* result);
 int read_text(TextFile& file, BoundedString& dest);
 int skip_line(TextFile& file);
-// As skip_line; empty tells whether no byte stood before the line end, so that read_line would
-// have given the empty text.
-int pass_line(TextFile& file, bool* empty);
+// As count calls of skip_line, at the speed of the scan for the line ends.
+int skip_lines(TextFile& file, int32_t count);
+// Counts the lines that read_line would give as non-empty, as at_end and read_line in turn
+// would read them: up to the end of the data, or up to and including the first empty line, but
+// at most maximum of them. Only the count is kept, and it comes at the speed of the scan for the
+// line ends.
+int count_lines(TextFile& file, int16_t maximum, int16_t* count);
 int read_integer(TextFile& file, int32_t* value);
 
 // Writing.

@@ -40,12 +40,28 @@ class StatementLog {
     // Line by line to the end, as the list is read for the chosen entry.
     reopen();
     for (int guard = 0; guard < 20000 && !ended(); ++guard) line();
-    // Counting as the entries are counted: each line passed over, empty or not.
+    // Counting as the entries are counted, each group of lines up to an empty one, and at most
+    // 3 lines with what follows them.
     reopen();
     for (int guard = 0; guard < 20000 && !ended(); ++guard) {
-      bool empty = false;
-      int error = pass_line(file_, &empty);
-      note("pass_line", error, empty ? "empty" : "text");
+      int16_t count = -1;
+      int error = count_lines(file_, 32767, &count);
+      note("count_lines", error, std::to_string(count));
+    }
+    reopen();
+    for (int guard = 0; guard < 20000 && !ended(); ++guard) {
+      int16_t count = -1;
+      int error = count_lines(file_, 3, &count);
+      note("count_lines", error, std::to_string(count));
+      line();
+    }
+    // Skipping to a line, as the chosen entry is read.
+    reopen();
+    for (int guard = 0; guard < 20000 && !ended(); ++guard) {
+      note("skip_lines", skip_lines(file_, 2), "");
+      BoundedString text{};
+      int error = read_numbered_line(file_, 2, text);
+      note("read_numbered_line", error, text_of(text));
     }
     // The statements that read the settings.
     reopen();
@@ -117,11 +133,68 @@ std::vector<BlockCase> small_files() {
        std::string("a\n") + "b\r\n" + std::string(254, 'c') + "\r\n" + std::string(255, 'd') +
            "\r\n" + std::string(300, 'e') + "\nf\rg\r\r\n\n" + "h"},
       {"CR alone and LF inside lines", "a\rb\nc\r\r\nd\n\r\n\re\r"},
+      {"an empty line first", "\r\neins\r\n\r\n\r\nzwei"},
+      {"an empty line first with LF line ends", "\n\neins\n\r\nzwei"},
       {"settings with a number further down", "Anna\r\n2\r\n   \r\n  +01 Rest\r\nBILD.ANS\r\n"},
       {"settings with LF line ends", "Anna\n2\n\n$10 x\nBILD.ANS\nout/"},
       {"a token across the cut", std::string(250, ' ') + "-2147483648\r\nx\r\n"},
       {"a Ctrl-Z right after a CR", "eins\r\x1a\nzwei"},
   };
+}
+
+// count_lines and skip_lines scan for the line ends; they must leave the file where at_end and
+// read_line in turn leave it, and count what they would count.
+TEST(TextFileBlocks, CountingAndSkippingPassTheLinesThatReadLinePasses) {
+  MemoryEnv env;
+  for (const BlockCase& c : small_files()) {
+    SCOPED_TRACE(c.what);
+    env.files["IN.TXT"] = c.bytes;
+    const int16_t maxima[] = {0, 1, 2, 3, 32767};
+    for (int16_t maximum : maxima) {
+      SCOPED_TRACE(maximum);
+      TextFile by_lines{};
+      TextFile counted{};
+      assign_file(by_lines, "IN.TXT");
+      assign_file(counted, "IN.TXT");
+      ASSERT_EQ(open_for_reading(by_lines, env), kOk);
+      ASSERT_EQ(open_for_reading(counted, env), kOk);
+      int16_t expected = 0;
+      for (; expected < maximum; ++expected) {
+        bool ended = false;
+        ASSERT_EQ(at_end(by_lines, &ended), kOk);
+        if (ended) break;
+        BoundedString line{};
+        ASSERT_EQ(read_line(by_lines, line), kOk);
+        if (line.length == 0) break;
+      }
+      int16_t count = -1;
+      ASSERT_EQ(count_lines(counted, maximum, &count), kOk);
+      EXPECT_EQ(count, expected);
+      // Both go on from the same byte.
+      BoundedString after_lines{};
+      BoundedString after_count{};
+      ASSERT_EQ(read_line(by_lines, after_lines), kOk);
+      ASSERT_EQ(read_line(counted, after_count), kOk);
+      EXPECT_EQ(text_of(after_count), text_of(after_lines));
+      ASSERT_EQ(close_file(by_lines), kOk);
+      ASSERT_EQ(close_file(counted), kOk);
+    }
+    for (int32_t skipped = 0; skipped < 14; ++skipped) {
+      SCOPED_TRACE(skipped);
+      TextFile file{};
+      assign_file(file, "IN.TXT");
+      ASSERT_EQ(open_for_reading(file, env), kOk);
+      BoundedString line{};
+      for (int32_t i = 0; i <= skipped; ++i) ASSERT_EQ(read_line(file, line), kOk);
+      const std::string expected = text_of(line);
+      ASSERT_EQ(close_file(file), kOk);
+      ASSERT_EQ(open_for_reading(file, env), kOk);
+      ASSERT_EQ(skip_lines(file, skipped), kOk);
+      ASSERT_EQ(read_line(file, line), kOk);
+      EXPECT_EQ(text_of(line), expected);
+      ASSERT_EQ(close_file(file), kOk);
+    }
+  }
 }
 
 TEST(TextFileBlocks, EveryFetchSizeGivesWhatBlocksOf128BytesGive) {
