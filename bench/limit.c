@@ -9,7 +9,7 @@
 
 #define _GNU_SOURCE
 #include <fcntl.h>
-#include <stdint.h>
+#include <stdlib.h>
 #include <string.h>
 #include <time.h>
 #include <unistd.h>
@@ -74,18 +74,11 @@ int main(void) {
   while (entry_count < ENTRY_COUNT_MAX && fill() && pass_line(NULL) > 0) ++entry_count;
   if (close(fd) != 0) fail();
 
-  /* The draw of bench/reference.c. */
+  /* Any entry alike, as quimbelo draws it. */
   struct timespec now;
   clock_gettime(CLOCK_REALTIME, &now);
-  struct tm local;
-  localtime_r(&now.tv_sec, &local);
-  uint64_t z = (uint64_t)(((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * 100 +
-                          now.tv_nsec / 10000000) +
-               0x9E3779B97F4A7C15ull;
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-  z ^= z >> 31;
-  int chosen_index = (int)(((z >> 32) * (uint64_t)entry_count) >> 32) + 1;
+  srandom((unsigned)now.tv_nsec);
+  int chosen_index = entry_count > 0 ? (int)(random() % entry_count) + 1 : 1;
 
   open_list();
   for (int i = 1; i < chosen_index; ++i) pass_line(NULL);

@@ -22,6 +22,12 @@ using testing::view_of;
 using testing::EnvCallKind;
 using testing::MemoryEnv;
 
+// A file and the lines it reads as.
+struct LinesCase {
+  std::string bytes;
+  std::vector<std::string> lines;
+};
+
 class TextFileRead : public ::testing::Test {
  protected:
   void open(const std::string& bytes) {
@@ -51,16 +57,18 @@ class TextFileRead : public ::testing::Test {
     EXPECT_EQ(read_integer_line(file_, &value), expected_error);
     return value;
   }
-  // Reads bytes with every fetch size from 1 byte to the whole file, so that a block boundary
-  // falls once between any two bytes.
-  void expect_lines_at_every_block_boundary(const std::string& bytes,
-                                            const std::vector<std::string>& expected) {
-    for (std::size_t limit = 1; limit <= bytes.size() + 1; ++limit) {
-      SCOPED_TRACE("blocks of " + std::to_string(limit));
-      env_.fetch_limit = limit;
-      open(bytes);
-      EXPECT_EQ(lines(), expected);
-      EXPECT_EQ(close_file(file_), kOk);
+  // Reads each file with every fetch size from 1 byte to the whole file, so that a block
+  // boundary falls once between any two bytes.
+  void expect_lines_at_every_block_boundary(const std::vector<LinesCase>& cases) {
+    for (const LinesCase& c : cases) {
+      SCOPED_TRACE(::testing::PrintToString(c.bytes));
+      for (std::size_t limit = 1; limit <= c.bytes.size() + 1; ++limit) {
+        SCOPED_TRACE("blocks of " + std::to_string(limit));
+        env_.fetch_limit = limit;
+        open(c.bytes);
+        EXPECT_EQ(lines(), c.lines);
+        EXPECT_EQ(close_file(file_), kOk);
+      }
     }
     env_.fetch_limit = SIZE_MAX;
   }
@@ -72,11 +80,7 @@ class TextFileRead : public ::testing::Test {
 using Lines = std::vector<std::string>;
 
 TEST_F(TextFileRead, InAFileWhoseFirstLineEndIsACrOnlyCrEndsALine) {
-  struct Case {
-    std::string bytes;
-    Lines lines;
-  };
-  const Case cases[] = {
+  expect_lines_at_every_block_boundary({
       {"", {}},
       {"a\rb", {"a", "b"}},
       {"a\r\nb\r\n", {"a", "b"}},
@@ -99,19 +103,11 @@ TEST_F(TextFileRead, InAFileWhoseFirstLineEndIsACrOnlyCrEndsALine) {
       {"a\r\n\r\n\x1A\r\n", {"a", ""}},
       {std::string("a\0b\r\n\0", 6), {std::string("a\0b", 3), std::string("\0", 1)}},
       {"\t \x01\x7F\xFF\r\n", {"\t \x01\x7F\xFF"}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::PrintToString(c.bytes));
-    expect_lines_at_every_block_boundary(c.bytes, c.lines);
-  }
+  });
 }
 
 TEST_F(TextFileRead, InAFileWhoseFirstLineEndIsALineFeedAnLfEndsALineToo) {
-  struct Case {
-    std::string bytes;
-    Lines lines;
-  };
-  const Case cases[] = {
+  expect_lines_at_every_block_boundary({
       {"a\nb\nc", {"a", "b", "c"}},
       {"x\ny\nz\n", {"x", "y", "z"}},
       {"\n", {""}},
@@ -127,21 +123,13 @@ TEST_F(TextFileRead, InAFileWhoseFirstLineEndIsALineFeedAnLfEndsALineToo) {
       {"a\nb\r\x1A\nc", {"a", "b"}},
       {"\x1A\n\r\n", {}},
       {std::string("\0\n\0", 3), {std::string("\0", 1), std::string("\0", 1)}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::PrintToString(c.bytes));
-    expect_lines_at_every_block_boundary(c.bytes, c.lines);
-  }
+  });
 }
 
 TEST_F(TextFileRead, ALineEndMeetsThe255ByteCutInAFileWithLineFeeds) {
   const std::string a254(254, 'a');
   const std::string a255(255, 'a');
-  struct Case {
-    std::string bytes;
-    Lines lines;
-  };
-  const Case cases[] = {
+  expect_lines_at_every_block_boundary({
       {"x\n" + a254 + "\r\nz", {"x", a254, "z"}},
       {"x\n" + a255 + "\r\nz", {"x", a255, "z"}},
       {"x\n" + a255 + "\nz", {"x", a255, "z"}},
@@ -151,11 +139,7 @@ TEST_F(TextFileRead, ALineEndMeetsThe255ByteCutInAFileWithLineFeeds) {
       // The line end that decides comes after the cut.
       {std::string(300, 'a') + "\nb\rc", {a255, "b", "c"}},
       {std::string(300, 'a') + "\r\nb\nc", {a255, "b\nc"}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.bytes.size());
-    expect_lines_at_every_block_boundary(c.bytes, c.lines);
-  }
+  });
 }
 
 TEST_F(TextFileRead, ReadIntegerMeetsTheFirstLineEnd) {
