@@ -35,11 +35,13 @@ struct TextFile {
   bool standard_stream;  // the empty name: standard input or output, never closed here
   bool device_output;    // writing to a character device: every line is passed on at once
   bool replacing;        // writing a replacement, which takes effect only at a clean close
+  int buffer_used;       // reading: bytes fetched, up to a Ctrl-Z; writing: bytes waiting
+  int buffer_position;   // reading: the next unread byte
+  bool data_ended;       // reading: a fetch gave no bytes or met a Ctrl-Z
+  LineEnds line_ends;    // reading
+  // Last, so that a file of a few lines touches one page of memory for all of the above and
+  // its bytes.
   uint8_t buffer[kReadBlockSize];
-  int buffer_used;      // reading: bytes fetched, up to a Ctrl-Z; writing: bytes waiting
-  int buffer_position;  // reading: the next unread byte
-  bool data_ended;      // reading: a fetch gave no bytes or met a Ctrl-Z
-  LineEnds line_ends;   // reading
 };
 
 // Names the file: the bytes of name before its first NUL, at most 79 of them.

@@ -25,7 +25,8 @@ int bytes_before(const uint8_t* start, int span, uint8_t byte) {
   return found == nullptr ? span : static_cast<int>(static_cast<const uint8_t*>(found) - start);
 }
 
-// As line_run, where an LF may end a line (or decide that it does not): the first CR or LF.
+// As line_run, in a file where an LF ends a line too, or before the first line end has
+// decided: the first CR or LF ends the run (and decides).
 int cr_or_lf_run(TextFile& file, const uint8_t* start, int span) {
   for (int done = 0; done < span; done += kLineEndSearchStep) {
     int step = span - done < kLineEndSearchStep ? span - done : kLineEndSearchStep;
