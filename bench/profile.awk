@@ -1,8 +1,9 @@
 # Reads `strace -y -s 0` output of one run and prints its system calls grouped by the file each
-# refers to, with the 128-byte rule checked for every file the program reads or writes.
+# refers to, with the block rule checked for every file the program reads or writes: reads of
+# read_block bytes, writes of 128 bytes.
 #
 # Variables: screen, console, stdout_file (absolute paths of those files), console_lines (the
-# number of lines the console received).
+# number of lines the console received), read_block (the size of the blocks the program reads).
 
 function base(p) {
   sub(/.*\//, "", p)
@@ -72,7 +73,8 @@ function start_opening(fd, cls) {
 function note_transfer(fd, name, asked, got, s, n) {
   if (!(fd in open_opening)) return
   s = open_opening[fd]
-  if (asked > 128) opening_fault[s] = opening_fault[s] " " name " of " asked " bytes;"
+  if ((name == "read" && asked != read_block) || (name == "write" && asked > 128))
+    opening_fault[s] = opening_fault[s] " " name " of " asked " bytes;"
   if (name == "read") {
     n = ++opening_reads[s]
     read_got[s, n] = got
@@ -84,9 +86,9 @@ function note_transfer(fd, name, asked, got, s, n) {
   if (got > 0) opening_bytes[s] += got
 }
 
-function ceil_blocks(bytes) { return int((bytes + 127) / 128) }
+function ceil_blocks(bytes, size) { return int((bytes + size - 1) / size) }
 
-# Every read moves a whole block of 128 bytes but the last one with data, which may be
+# Every read moves a whole block of read_block bytes but the last one with data, which may be
 # followed by one read that finds the end; every write passes on 128 bytes but the last.
 function judge(s, n, i, ok, last, blocks, expected, text) {
   ok = opening_fault[s] == ""
@@ -95,11 +97,11 @@ function judge(s, n, i, ok, last, blocks, expected, text) {
   if (n > 0) {
     last = read_got[s, n]
     for (i = 1; i < n; ++i) {
-      if (read_got[s, i] == 128) continue
+      if (read_got[s, i] == read_block) continue
       if (i == n - 1 && last == 0) continue
       ok = 0
     }
-    blocks = ceil_blocks(opening_bytes[s])
+    blocks = ceil_blocks(opening_bytes[s], read_block)
     expected = blocks + (last == 0 ? 1 : 0)
     if (n != expected) ok = 0
     text = sprintf("%d reads for %d bytes (%d blocks%s)", n, opening_bytes[s], blocks,
@@ -108,7 +110,7 @@ function judge(s, n, i, ok, last, blocks, expected, text) {
   n = opening_writes[s]
   if (n > 0) {
     for (i = 1; i < n; ++i) if (write_asked[s, i] != 128) ok = 0
-    blocks = ceil_blocks(opening_bytes[s])
+    blocks = ceil_blocks(opening_bytes[s], 128)
     if (n != blocks) ok = 0
     text = sprintf("%d writes for %d bytes (%d blocks)", n, opening_bytes[s], blocks)
   }
@@ -174,7 +176,7 @@ END {
     printf "    %-20s %4d  %s\n", c, calls[c], sequence[c]
   }
   if (!("standard output" in seen)) printf "    %-20s %4d\n", "standard output", 0
-  printf "  the 128-byte rule, per open of a file:\n"
+  printf "  the block rule (reads of %d bytes, writes of 128), per open of a file:\n", read_block
   for (i = 1; i <= closed_count; ++i) {
     s = closed[i]
     printf "    %-20s %s\n", opening_class[s], judge(s)
@@ -189,5 +191,5 @@ END {
   printf "  standard output: %d writes%s\n", stdout_writes, stdout_writes == 0 ? ": ok" : ": BROKEN"
   if (stdout_writes != 0) faults++
   printf "  %d system calls in all; %s\n", total,
-         faults ? faults " BROKEN" : "every file keeps the 128-byte rule"
+         faults ? faults " BROKEN" : "every file keeps the block rule"
 }

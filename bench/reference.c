@@ -1,7 +1,8 @@
 /* The yardstick for quimbelo's speed: a plain C program that makes the same system calls as
- * one complete run of quimbelo, in the same order and with the same block sizes, but does only
- * the text work it needs to make them (finding line ends, copying the settings back). What
- * quimbelo needs beyond this program's time is its own overhead.
+ * one complete run of quimbelo, in the same order and with the same block sizes (reads of
+ * 64 KiB, writes of 128 bytes), but does only the text work it needs to make them (finding
+ * line ends, copying the settings back). What quimbelo needs beyond this program's time is its
+ * own overhead.
  *
  * The screen file's bytes are not built here: they are taken whole from a screen file that
  * quimbelo made from the same list, named at compile time:
@@ -43,13 +44,13 @@ __asm__(
 extern const unsigned char screen_template[];
 extern const unsigned char screen_template_end[];
 
-enum { BLOCK = 128, LINE_MAX_BYTES = 255, ENTRY_COUNT_MAX = 32767 };
+enum { BLOCK = 128, READ_BLOCK = 65536, LINE_MAX_BYTES = 255, ENTRY_COUNT_MAX = 32767 };
 
-/* ---- reading: one read per 128-byte block, fetched only when the next byte is wanted ---- */
+/* ---- reading: one read per 64 KiB block, fetched only when the next byte is wanted ---- */
 
 struct reader {
   int fd;
-  unsigned char buf[BLOCK];
+  unsigned char buf[READ_BLOCK];
   int pos, used, ended;
 };
 
@@ -63,21 +64,24 @@ static void reader_open(struct reader* r, const char* name) {
   r->pos = r->used = r->ended = 0;
 }
 
-/* The next byte, or -1 at the end of the data (the physical end or a Ctrl-Z). */
+/* The next byte, or -1 at the end of the data: the physical end, or a Ctrl-Z, before which a
+ * fetched block is cut. */
 static int peek(struct reader* r) {
   if (r->pos >= r->used && !r->ended) {
-    ssize_t n = read(r->fd, r->buf, BLOCK);
+    ssize_t n = read(r->fd, r->buf, READ_BLOCK);
     if (n < 0) fail();
     r->pos = 0;
     r->used = (int)n;
-    r->ended = n == 0;
+    const unsigned char* ctrl_z = memchr(r->buf, 0x1A, (size_t)n);
+    if (ctrl_z != NULL) r->used = (int)(ctrl_z - r->buf);
+    r->ended = n == 0 || ctrl_z != NULL;
   }
-  if (r->pos >= r->used || r->buf[r->pos] == 0x1A) return -1;
+  if (r->pos >= r->used) return -1;
   return r->buf[r->pos];
 }
 
-/* Reads one line into line (at most 255 bytes kept) and passes over its CR and a following LF.
- * Gives the number of bytes kept. */
+/* Passes over one line and its CR and a following LF; keeps its first 255 bytes in line unless
+ * line is NULL. Gives the number of bytes before the line end, at most 255. */
 static int read_line(struct reader* r, unsigned char* line) {
   int length = 0;
   int c;
@@ -86,12 +90,9 @@ static int read_line(struct reader* r, unsigned char* line) {
     const unsigned char* start = r->buf + r->pos;
     size_t in_block = (size_t)(r->used - r->pos);
     const unsigned char* end = memchr(start, '\r', in_block);
-    if (end == NULL) end = start + in_block;
-    const unsigned char* stop = memchr(start, 0x1A, (size_t)(end - start));
-    if (stop != NULL) end = stop;
-    size_t n = (size_t)(end - start);
+    size_t n = end != NULL ? (size_t)(end - start) : in_block;
     size_t room = (size_t)(LINE_MAX_BYTES - length);
-    memcpy(line + length, start, n < room ? n : room);
+    if (line != NULL) memcpy(line + length, start, n < room ? n : room);
     length += (int)(n < room ? n : room);
     r->pos += (int)n;
   }
@@ -286,7 +287,7 @@ int main(void) {
   /* Count the entries: the lines up to the first empty one. */
   reader_open(&r, "QUIMBELO.TX");
   int entry_count = 0;
-  while (entry_count < ENTRY_COUNT_MAX && peek(&r) >= 0 && read_line(&r, line) > 0) ++entry_count;
+  while (entry_count < ENTRY_COUNT_MAX && peek(&r) >= 0 && read_line(&r, NULL) > 0) ++entry_count;
   reader_close(&r);
 
   /* Read the five settings; the third is a number, taken as a token after any blanks. */
@@ -367,7 +368,8 @@ int main(void) {
 
   /* Read the chosen line. */
   reader_open(&r, "QUIMBELO.TX");
-  for (int i = 1; i <= chosen_index; ++i) read_line(&r, line);
+  for (int i = 1; i < chosen_index; ++i) read_line(&r, NULL);
+  read_line(&r, line);
   reader_close(&r);
 
   /* The screen file: a new file beside it, renamed over it when complete. */

@@ -1,18 +1,23 @@
 #!/usr/bin/env bash
-# Speed and memory of quimbelo: the system calls of one complete run per file, the run time
-# beside a C program that makes the same calls, and memory and time for growing lists.
+# Speed and memory of quimbelo: the system calls of one complete run per file; the typical run
+# beside the build of an earlier commit and beside a C program that makes the same calls; and
+# memory and time for growing lists beside the limit of reading a list twice and beside other
+# programs that pick a random line. Every time is measured side by side in one run of this
+# script and compared as a ratio.
 #
 #   bench/run.sh [path/to/quimbelo]      (default: build/release/src/quimbelo)
 #
-# RUNS (default 200) sets the number of timed runs of a typical run. The work directory is made
-# under TMPDIR; TMPDIR=/dev/shm keeps the disk (and the fsync of the write-back) out of the
-# times.
+# RUNS (default 300) sets the number of timed runs of the typical run. BASELINE names the git
+# commit whose build the typical run is compared with (default: where this branch left main,
+# or on main itself the commit before HEAD; "none" skips it). The work directory is made under
+# TMPDIR; TMPDIR=/dev/shm keeps the disk (and the fsync of the write-back) out of the times.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 repo=$(dirname "$here")
 program=$(realpath "${1:-$repo/build/release/src/quimbelo}")
-runs=${RUNS:-200}
+runs=${RUNS:-300}
+read_block=65536  # the program fetches blocks of this size; it writes blocks of 128 bytes
 
 if [[ ! -x $program ]]; then
   echo "no program at $program; build it first: cmake --preset release && cmake --build build/release" >&2
@@ -38,6 +43,23 @@ if ((${#missing[@]})); then
 fi
 have_hyperfine=0
 command -v hyperfine >/dev/null 2>&1 && have_hyperfine=1
+
+# fortune (with strfile for its index) is one of the programs compared; without it that column
+# is skipped.
+PATH=$PATH:/usr/games
+if ! command -v fortune >/dev/null 2>&1 || ! command -v strfile >/dev/null 2>&1; then
+  if [[ $(id -u) -eq 0 ]]; then
+    echo "fortune is missing; installing fortune-mod with apt-get" >&2
+    apt-get install -y -qq fortune-mod >/dev/null 2>&1 ||
+      (apt-get update -qq && apt-get install -y -qq fortune-mod >/dev/null 2>&1) || true
+  fi
+fi
+have_fortune=0
+if command -v fortune >/dev/null 2>&1 && command -v strfile >/dev/null 2>&1; then
+  have_fortune=1
+else
+  echo "fortune or strfile is missing (package fortune-mod): its column is skipped" >&2
+fi
 
 # ---- fixtures ------------------------------------------------------------------------------
 
@@ -82,29 +104,75 @@ build_reference() {
     "$here/reference.c"
 }
 
+# build_baseline: builds the program at the commit BASELINE names, from an export of that
+# commit into the work directory, and prints the program's path; prints nothing (and says why)
+# when there is nothing to build.
+build_baseline() {
+  local revision=${BASELINE:-} base head source=$work/baseline-source build=$work/baseline-build
+  if [[ $revision == none ]]; then
+    echo "  BASELINE=none: no comparison with an earlier build" >&2
+    return
+  fi
+  if ! command -v git >/dev/null 2>&1 || ! command -v cmake >/dev/null 2>&1 ||
+    ! git -C "$repo" rev-parse --git-dir >/dev/null 2>&1; then
+    echo "  no git checkout or no cmake: no comparison with an earlier build" >&2
+    return
+  fi
+  if [[ -z $revision ]]; then
+    head=$(git -C "$repo" rev-parse HEAD)
+    base=$(git -C "$repo" merge-base HEAD main 2>/dev/null || true)
+    revision=$([[ -n $base && $base != "$head" ]] && echo "$base" || echo HEAD~1)
+  fi
+  mkdir -p "$source"
+  if ! git -C "$repo" archive "$revision" | tar -x -C "$source" ||
+    ! cmake -S "$source" -B "$build" -DCMAKE_BUILD_TYPE=Release -DQUIMBELO_TESTS=OFF \
+      >"$work/baseline-build.log" 2>&1 ||
+    ! cmake --build "$build" -j 8 >>"$work/baseline-build.log" 2>&1; then
+    echo "  the build of $revision failed: no comparison with an earlier build" >&2
+    return
+  fi
+  echo "  baseline: $(git -C "$repo" log -1 --format='%h %s' "$revision")" >&2
+  echo "$build/src/quimbelo"
+}
+
+# make_fortunes DIR: the list as a fortune file with its strfile index, for `fortune`.
+make_fortunes() {
+  local dir=$1
+  tr -d '\r' <"$dir/QUIMBELO.TX" | awk '{ print; print "%" }' >"$dir/fortunes"
+  strfile -s "$dir/fortunes" "$dir/fortunes.dat"
+}
+
 # median_of: the median of the numbers on standard input, one a line.
 median_of() {
   sort -g | awk '{ t[NR] = $1 } END { printf "%.1f\n", (NR % 2) ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2 }'
 }
 
-# medians_us DIR RUNS CMD_A CMD_B: the median wall-clock time of each command in microseconds,
-# one line each, measured in one invocation. The runs come in rounds that take turns, A B then
-# B A, so a drift of a busy machine falls on both alike. Leaves the mean user and system CPU
-# time of each ("user system", one line each) in DIR/cpu.txt when hyperfine measures.
+# medians_us DIR RUNS CMD...: the median wall-clock time of each command in microseconds, one
+# line each in the order given, all measured in one go. The runs come in rounds, and each round
+# starts with the next command in turn, so a drift of a busy machine falls on all alike. Leaves
+# the mean user and system CPU time of each ("user system", one line each) in DIR/cpu.txt when
+# hyperfine measures. A command is a program and its arguments, separated by blanks.
 medians_us() {
-  local dir=$1 count=$2 a=$3 b=$4 rounds=10 round per
+  local dir=$1 count=$2 rounds=10 round per k n
+  shift 2
+  local -a commands=("$@") order
+  n=${#commands[@]}
   per=$(((count + rounds - 1) / rounds))
   : >"$dir/samples.txt"
   : >"$dir/cpu-samples.txt"
   if ((have_hyperfine)); then
     for ((round = 0; round < rounds; ++round)); do
-      local first=$a second=$b
-      ((round % 2)) && first=$b second=$a
-      (cd "$dir" && setsid -w hyperfine -N --style none --warmup 3 --runs "$per" \
-        --export-json "$dir/times.json" "$first" "$second" </dev/null >/dev/null 2>&1)
-      # Each result: its command, then its user and system means, then its times.
-      awk -v a="$a" -v samples="$dir/samples.txt" -v cpu="$dir/cpu-samples.txt" '
-        /"command":/ { k = index($0, "\"" a "\"") ? 0 : 1 }
+      order=()
+      for ((k = 0; k < n; ++k)); do order+=("${commands[(round + k) % n]}"); done
+      if ! (cd "$dir" && setsid -w hyperfine -N --style none --warmup 3 --runs "$per" \
+        --export-json "$dir/times.json" "${order[@]}" </dev/null >"$dir/hyperfine.log" 2>&1); then
+        echo "hyperfine failed in $dir:" >&2
+        cat "$dir/hyperfine.log" >&2
+        exit 1
+      fi
+      # The results come in the order of the round: the k-th is command (round + k) mod n.
+      awk -v round="$round" -v n="$n" -v samples="$dir/samples.txt" -v cpu="$dir/cpu-samples.txt" '
+        /"command":/ { k = (round + r++) % n }
         /"user":/ { gsub(/[^0-9.eE+-]/, "", $2); user = $2 }
         /"system":/ { gsub(/[^0-9.eE+-]/, "", $2); print k, user * 1e6, $2 * 1e6 >>cpu }
         /"times":/ { in_times = 1; next }
@@ -112,23 +180,39 @@ medians_us() {
         in_times { gsub(/[^0-9.eE+-]/, ""); print k, $0 * 1e6 >>samples }
       ' "$dir/times.json"
     done
-    for k in 0 1; do
+    for ((k = 0; k < n; ++k)); do
       awk -v k="$k" '$1 == k { u += $2; s += $3; n++ } END { printf "%.1f %.1f\n", u / n, s / n }' \
         "$dir/cpu-samples.txt"
     done >"$dir/cpu.txt"
   else
     # bash reads EPOCHREALTIME without starting a process.
     (cd "$dir" && setsid -w bash -c '
-      count=$1; a=$2; b=$3
+      count=$1; shift; n=$#; commands=("$@")
       for ((i = 0; i < count; ++i)); do
-        t0=$EPOCHREALTIME; $a </dev/null >/dev/null 2>&1; t1=$EPOCHREALTIME
-        $b </dev/null >/dev/null 2>&1; t2=$EPOCHREALTIME
-        echo "0 $((${t1/./} - ${t0/./}))"; echo "1 $((${t2/./} - ${t1/./}))"
-      done' _ "$count" "$a" "$b" </dev/null >"$dir/samples.txt")
+        for ((k = 0; k < n; ++k)); do
+          c=$(((i + k) % n))
+          t0=$EPOCHREALTIME; ${commands[c]} </dev/null >/dev/null 2>&1; t1=$EPOCHREALTIME
+          echo "$c $((${t1/./} - ${t0/./}))"
+        done
+      done' _ "$count" "${commands[@]}" </dev/null >"$dir/samples.txt")
     rm -f "$dir/cpu.txt"
   fi
-  awk '$1 == 0 { print $2 }' "$dir/samples.txt" | median_of
-  awk '$1 == 1 { print $2 }' "$dir/samples.txt" | median_of
+  for ((k = 0; k < n; ++k)); do
+    awk -v k="$k" '$1 == k { print $2 }' "$dir/samples.txt" | median_of
+  done
+}
+
+# ratio A B: A / B to three decimals.
+ratio() {
+  awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'
+}
+
+# verdict RATIO OPERATOR LIMIT: "ok" when RATIO OPERATOR LIMIT holds (<= or <), else a warning.
+verdict() {
+  awk -v r="$1" -v op="$2" -v limit="$3" 'BEGIN {
+    ok = (op == "<") ? r < limit : r <= limit
+    print ok ? "ok" : "OVER THE TARGET"
+  }'
 }
 
 # peak_rss_kib DIR RUNS: the largest maximum resident set size over RUNS runs.
@@ -142,6 +226,30 @@ peak_rss_kib() {
   echo "$peak"
 }
 
+# resident_at_exit_kib DIR: the memory resident when a run ends, counted in its page tables
+# (/proc/PID/smaps_rollup) while gdb holds it at exit_group. Nothing is freed during a run, so
+# this is its peak, to the page. Prints nothing without gdb and its Python.
+have_gdb=0
+command -v gdb >/dev/null 2>&1 && gdb -q -batch -ex 'python print(1)' >/dev/null 2>&1 && have_gdb=1
+resident_at_exit_kib() {
+  local dir=$1
+  ((have_gdb)) || return 0
+  cat >"$dir/resident.gdb" <<'EOF'
+set pagination off
+set confirm off
+catch syscall exit_group
+run </dev/null >/dev/null 2>/dev/null
+python
+for line in open("/proc/%d/smaps_rollup" % gdb.selected_inferior().pid):
+    if line.startswith("Rss:"):
+        print("resident " + line.split()[1])
+end
+kill
+EOF
+  (cd "$dir" && setsid -w gdb -q -batch -x "$dir/resident.gdb" "$program" </dev/null 2>&1 |
+    awk '$1 == "resident" { print $2 }')
+}
+
 # profile DIR CMD...: the system calls of one run, grouped by file.
 profile() {
   local dir=$1
@@ -150,7 +258,7 @@ profile() {
     </dev/null >"$dir/stdout.txt" 2>"$dir/console.txt")
   awk -v screen="$dir/out/BILD.ANS" -v console="$dir/console.txt" \
     -v stdout_file="$dir/stdout.txt" -v console_lines="$(grep -c $'\r$' "$dir/console.txt")" \
-    -f "$here/profile.awk" "$dir/strace.txt"
+    -v read_block="$read_block" -f "$here/profile.awk" "$dir/strace.txt"
 }
 
 # The calls of a run in order, a run of the same call counted once: how the chosen entry's
@@ -163,6 +271,12 @@ call_shape() {
 echo "quimbelo benchmark: $program"
 echo "work directory: $work ($(stat -f -c %T "$work") file system)"
 echo "timer: $( ((have_hyperfine)) && echo "hyperfine -N" || echo "bash loop over EPOCHREALTIME")"
+baseline_program=$(build_baseline)
+gcc -O2 -static -o "$work/limit" "$here/limit.c"
+# The awk pick: each line replaces the one kept so far with chance 1 / NR (reservoir sampling).
+printf '%s\n' 'BEGIN { srand() }' 'rand() * NR < 1 { pick = $0 }' 'END { print pick }' \
+  >"$work/pick.awk"
+awk_name=$(basename "$(readlink -f "$(command -v awk)")")
 echo
 
 # ---- 1. system calls -----------------------------------------------------------------------
@@ -184,55 +298,116 @@ else
 fi
 echo
 
-# ---- 2. run time beside the C reference ----------------------------------------------------
+# ---- 2. the typical run beside an earlier build and the C reference ------------------------
 
-echo "2. Whole-process time of a typical run, median of $runs runs"
-mapfile -t t < <(medians_us "$typical" "$runs" "$program" "$typical/reference")
-ratio=$(awk -v a="${t[0]}" -v b="${t[1]}" 'BEGIN { printf "%.3f", a / b }')
-verdict=$(awk -v r="$ratio" 'BEGIN { print (r <= 1.15) ? "ok" : "OVER THE TARGET" }')
-printf "  quimbelo     %9.1f us\n  C reference  %9.1f us\n  ratio        %9s    (target at most 1.15: %s)\n" \
-  "${t[0]}" "${t[1]}" "$ratio" "$verdict"
+echo "2. Whole-process time of a typical run (20 entries of 90 bytes), median of $runs runs each"
+typical_commands=("$program" "$typical/reference")
+[[ -n $baseline_program ]] && typical_commands+=("$baseline_program")
+mapfile -t t < <(medians_us "$typical" "$runs" "${typical_commands[@]}")
+printf "  quimbelo        %9.1f us\n  C reference     %9.1f us\n" "${t[0]}" "${t[1]}"
+[[ -n $baseline_program ]] && printf "  earlier build   %9.1f us\n" "${t[2]}"
 if [[ -s $typical/cpu.txt ]]; then
   mapfile -t cpu <"$typical/cpu.txt"
   echo "  mean CPU time, user + system: quimbelo ${cpu[0]/ / + } us, C reference ${cpu[1]/ / + } us"
 fi
+typical_reference_ratio=$(ratio "${t[0]}" "${t[1]}")
+typical_baseline_ratio=
+[[ -n $baseline_program ]] && typical_baseline_ratio=$(ratio "${t[0]}" "${t[2]}")
 echo
 
 # ---- 3. memory and time by the size of the list --------------------------------------------
 
-echo "3. Peak memory and time for lists of entries of 250 bytes (the drawn entry, and so the"
-echo "   length of the second scan, changes from run to run: the times are medians)"
-printf "  %8s %10s %10s %12s %12s %7s   %s\n" entries "list KiB" "max RSS" "quimbelo us" \
-  "reference us" ratio "system calls of one run"
-declare -A rss us kib
+echo "3. Lists of entries of 250 bytes: peak memory, and median times measured side by side (the"
+echo "   drawn entry, and so the length of the second scan, changes from run to run)"
+list_names=("quimbelo" "two scans" "C reference" "shuf -n 1" "$awk_name pick")
+((have_fortune)) && list_names+=("fortune")
+printf "  %8s %9s %9s %9s" entries "list KiB" "max RSS" "at exit"
+for name in "${list_names[@]}"; do printf " %12s" "$name"; done
+printf "   (us)\n"
+declare -A rss resident us kib times calls
 for n in 10 1000 32767; do
   dir=$work/list-$n
   make_fixture "$dir" "$n" 250
   build_reference "$dir"
-  calls=$(profile "$dir" "$program" | tail -n 1 | sed 's/^ *//')
-  case $n in 10) r=$runs ;; 1000) r=200 ;; *) r=50 ;; esac
-  mapfile -t t < <(medians_us "$dir" "$r" "$program" "$dir/reference")
+  calls[$n]=$(profile "$dir" "$program" | tail -n 1 | sed 's/^ *//')
+  list_commands=("$program" "$work/limit" "$dir/reference" "shuf -n 1 QUIMBELO.TX"
+    "awk -f $work/pick.awk QUIMBELO.TX")
+  if ((have_fortune)); then
+    make_fortunes "$dir" >/dev/null
+    list_commands+=("fortune $dir/fortunes")
+  fi
+  case $n in 10) r=200 ;; 1000) r=200 ;; *) r=150 ;; esac
+  mapfile -t t < <(medians_us "$dir" "$r" "${list_commands[@]}")
   rss[$n]=$(peak_rss_kib "$dir" 20)
+  resident[$n]=$(resident_at_exit_kib "$dir")
   us[$n]=${t[0]}
+  times[$n]="${t[*]}"
   kib[$n]=$(awk -v b="$(stat -c %s "$dir/QUIMBELO.TX")" 'BEGIN { printf "%.1f", b / 1024 }')
-  printf "  %8d %10s %6d KiB %12.1f %12.1f %7.3f   %s\n" "$n" "${kib[$n]}" "${rss[$n]}" \
-    "${t[0]}" "${t[1]}" "$(awk -v a="${t[0]}" -v b="${t[1]}" 'BEGIN { print a / b }')" "$calls"
+  printf "  %8d %9s %5d KiB %5s KiB" "$n" "${kib[$n]}" "${rss[$n]}" "${resident[$n]:--}"
+  for time in "${t[@]}"; do printf " %12.1f" "$time"; done
+  printf "\n"
 done
-growth=$((rss[32767] - rss[10]))
-echo "  memory from 10 to 32,767 entries: $((growth >= 0 ? growth : -growth)) KiB apart" \
-  "(target within 64 KiB: $( ((growth <= 64 && growth >= -64)) && echo ok || echo "OVER THE TARGET"))"
+echo "  ratio of quimbelo's time to each:"
+for n in 10 1000 32767; do
+  read -r -a t <<<"${times[$n]}"
+  printf "  %8d %9s %9s %9s %12s" "$n" "" "" "" ""
+  for ((k = 1; k < ${#t[@]}; ++k)); do printf " %12s" "$(ratio "${t[0]}" "${t[k]}")"; done
+  printf "\n"
+done
+echo "  system calls of one run:"
+for n in 10 1000 32767; do echo "  $(printf %8d "$n")   ${calls[$n]}"; done
 awk -v t10="${us[10]}" -v t1k="${us[1000]}" -v t32k="${us[32767]}" \
   -v k10="${kib[10]}" -v k1k="${kib[1000]}" -v k32k="${kib[32767]}" 'BEGIN {
   a = (t1k - t10) / ((k1k - k10) / 1024)
   b = (t32k - t10) / ((k32k - k10) / 1024)
   printf "  time per MiB of list beyond the fixed cost: %.0f us (10 to 1,000), %.0f us (10 to 32,767)\n", a, b
-  printf "  %s\n", (a > 0 && b / a < 1.3 && a / b < 1.3) ? "linear in the size of the list" : "NOT LINEAR: the two slopes differ by more than 30 %"
 }'
 echo
 
-# ---- 4. heap allocations after start-up ----------------------------------------------------
+# ---- 4. the targets -----------------------------------------------------------------------
 
-echo "4. Heap allocations once the run has started (from run_program on)"
+echo "4. Targets: ratios of quimbelo's median time to the other program's, from the runs above"
+target() {  # target TEXT RATIO OPERATOR LIMIT
+  printf "  %-52s %7s   (target %s %s: %s)\n" "$1" "$2" "$3" "$4" "$(verdict "$2" "$3" "$4")"
+}
+read -r -a t32k <<<"${times[32767]}"
+read -r -a t1k <<<"${times[1000]}"
+target "32,767 entries, beside two scans (the limit)" "$(ratio "${t32k[0]}" "${t32k[1]}")" "<=" 1.5
+target "32,767 entries, beside shuf -n 1" "$(ratio "${t32k[0]}" "${t32k[3]}")" "<" 1
+target "32,767 entries, beside the $awk_name reservoir pick" \
+  "$(ratio "${t32k[0]}" "${t32k[4]}")" "<" 1
+if ((have_fortune)); then
+  target "32,767 entries, beside fortune with its index" \
+    "$(ratio "${t32k[0]}" "${t32k[5]}")" "<=" 1.25
+else
+  echo "  32,767 entries, beside fortune: skipped, fortune-mod is not installed"
+fi
+target "1,000 entries, beside two scans (the limit)" "$(ratio "${t1k[0]}" "${t1k[1]}")" "<=" 1.5
+if [[ -n $typical_baseline_ratio ]]; then
+  target "typical run, beside the earlier build" "$typical_baseline_ratio" "<=" 1.02
+else
+  echo "  typical run, beside the earlier build: skipped, no earlier build"
+fi
+target "typical run, beside the C reference" "$typical_reference_ratio" "<=" 1.15
+# The page tables count every page; the kernel's maximum resident set size (max RSS) moves in
+# coarser steps (of 128 KiB on a kernel that sums its page counts per CPU in batches of 32), so
+# it judges only without gdb.
+if [[ -n ${resident[10]} && -n ${resident[32767]} ]]; then
+  growth=$((resident[32767] - resident[10]))
+  measure="resident at exit"
+else
+  growth=$((rss[32767] - rss[10]))
+  measure="max RSS"
+fi
+growth=$((growth >= 0 ? growth : -growth))
+printf "  %-52s %3d KiB   (target within 64 KiB: %s)\n" \
+  "memory, 10 against 32,767 entries ($measure)" "$growth" \
+  "$( ((growth <= 64)) && echo ok || echo "OVER THE TARGET")"
+echo
+
+# ---- 5. heap allocations after start-up ----------------------------------------------------
+
+echo "5. Heap allocations once the run has started (from run_program on)"
 if command -v gdb >/dev/null 2>&1 && grep -q ' quimbelo::run_program(' <(nm -C "$program" 2>/dev/null); then
   cat >"$work/heap.gdb" <<'EOF'
 set pagination off

@@ -62,14 +62,20 @@ int read_values(const std::string& file_bytes, std::size_t fetch_size, Values& o
   return error != 0 ? error : close_error;
 }
 
+bool first_line_end_is_line_feed(const std::string& data) {
+  std::size_t first = data.find_first_of("\r\n");
+  return first != std::string::npos && data[first] == '\n';
+}
+
 // The reading worked out on the whole file at once.
 class ReferenceReader {
  public:
-  explicit ReferenceReader(const std::string& bytes) : data_(bytes.substr(0, bytes.find('\x1a'))) {}
+  explicit ReferenceReader(const std::string& bytes)
+      : data_(bytes.substr(0, bytes.find('\x1a'))),
+        line_feeds_(first_line_end_is_line_feed(data_)) {}
 
   std::string line() {
-    std::size_t end = data_.find('\r', position_);
-    if (end == std::string::npos) end = data_.size();
+    std::size_t end = line_end_from(position_);
     std::string text = data_.substr(position_, end - position_).substr(0, 255);
     position_ = end;
     skip_line_end();
@@ -90,19 +96,29 @@ class ReferenceReader {
       value = quimbelo::fuzzing::reference_integer(
           reinterpret_cast<const uint8_t*>(data_.data() + start), position_ - start);
     }
-    std::size_t end = data_.find('\r', position_);
-    position_ = end == std::string::npos ? data_.size() : end;
+    position_ = line_end_from(position_);
     skip_line_end();
     return value;
   }
 
  private:
+  // Where the line from `from` on ends: at a CR, or when the first line end of the file is an
+  // LF, at a CR or an LF.
+  std::size_t line_end_from(std::size_t from) const {
+    std::size_t end = line_feeds_ ? data_.find_first_of("\r\n", from) : data_.find('\r', from);
+    return end == std::string::npos ? data_.size() : end;
+  }
   void skip_line_end() {
-    if (position_ < data_.size() && data_[position_] == '\r') ++position_;
-    if (position_ < data_.size() && data_[position_] == '\n') ++position_;
+    if (position_ < data_.size() && data_[position_] == '\r') {
+      ++position_;
+      if (position_ < data_.size() && data_[position_] == '\n') ++position_;
+    } else if (line_feeds_ && position_ < data_.size() && data_[position_] == '\n') {
+      ++position_;
+    }
   }
 
   std::string data_;
+  bool line_feeds_;
   std::size_t position_ = 0;
 };
 

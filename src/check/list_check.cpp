@@ -112,7 +112,7 @@ bool check_list(CheckState& s, CheckEnv& env) {
   end.last_end = LineEnd::cr_lf;
   for (;;) {
     bool ended = false;
-    if (!check_io(s.stop, at_end(file, &ended), kCheckCountAtEnd)) return false;
+    if (!check_io(s.stop, at_end(file, &ended), kCheckCountRead)) return false;
     if (ended) break;
     if (!check_io(s.stop, read_measured_line(file, env, s.line), kCheckCountRead)) return false;
     take_line(s, ++end.lines, end.last_end, end);

@@ -7,7 +7,6 @@ namespace quimbelo {
 
 // Counting the entries of QUIMBELO.TX.
 inline constexpr uint16_t kCheckCountOpen = 0x0201;
-inline constexpr uint16_t kCheckCountAtEnd = 0x0202;
 inline constexpr uint16_t kCheckCountRead = 0x0203;
 inline constexpr uint16_t kCheckCountClose = 0x0204;
 

@@ -8,16 +8,9 @@ namespace quimbelo {
 bool count_entries(TextFile& file, Env& env, int16_t& entry_count, RunStop& stop) {
   assign_file(file, kEntryListName);
   if (!check_io(stop, open_for_reading(file, env), kCheckCountOpen)) return false;
-  entry_count = 0;
-  BoundedString line{};
-  while (entry_count < kEntryCountMaximum) {
-    bool ended = false;
-    if (!check_io(stop, at_end(file, &ended), kCheckCountAtEnd)) return false;
-    if (ended) break;
-    if (!check_io(stop, read_line(file, line), kCheckCountRead)) return false;
-    if (line.length == 0) break;  // the first empty line ends the list
-    ++entry_count;
-  }
+  // The first empty line ends the list.
+  int error = count_lines(file, kEntryCountMaximum, &entry_count);
+  if (!check_io(stop, error, kCheckCountRead)) return false;
   return check_io(stop, close_file(file), kCheckCountClose);
 }
 
@@ -25,9 +18,8 @@ bool read_chosen_entry(TextFile& file, Env& env, int16_t chosen_index, BoundedSt
                        RunStop& stop) {
   assign_file(file, kEntryListName);
   if (!check_io(stop, open_for_reading(file, env), kCheckEntryOpen)) return false;
-  for (int line = 1; line <= chosen_index; ++line) {
-    if (!check_io(stop, read_line(file, entry_line), kCheckEntryRead)) return false;
-  }
+  int error = read_numbered_line(file, chosen_index, entry_line);
+  if (!check_io(stop, error, kCheckEntryRead)) return false;
   return check_io(stop, close_file(file), kCheckEntryClose);
 }
 

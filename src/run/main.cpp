@@ -12,6 +12,8 @@ int main(int argc, char** argv) {
   quimbelo::CommandLineRequest request = quimbelo::command_line_request(argc, argv);
   if (request != quimbelo::CommandLineRequest::run) return quimbelo::answer_request(request, env);
   env.start();
-  quimbelo::ProgramState state{};
+  // Zero-initialised static storage rather than the stack: the state holds the file buffers,
+  // and only the pages a run touches ever become memory, with nothing to clear at start.
+  static quimbelo::ProgramState state;
   return quimbelo::run_program(state, env);
 }

@@ -9,6 +9,12 @@ int read_line(TextFile& file, BoundedString& dest) {
   return error != kOk ? error : skip_line(file);
 }
 
+int read_numbered_line(TextFile& file, int32_t number, BoundedString& dest) {
+  if (number < 1) return kOk;
+  int error = skip_lines(file, number - 1);
+  return error != kOk ? error : read_line(file, dest);
+}
+
 int read_integer_line(TextFile& file, int32_t* value) {
   int error = read_integer(file, value);
   return error != kOk ? error : skip_line(file);

@@ -13,6 +13,7 @@ void reset_buffer(TextFile& file) {
   file.buffer_position = 0;
   file.data_ended = false;
   file.block_offset = 0;
+  file.line_ends = LineEnds::undecided;
 }
 
 enum class OpenMode { reading, writing, replacing };
@@ -89,10 +90,16 @@ int fetch_if_used_up(TextFile& file) {
   file.buffer_used = 0;
   file.buffer_position = 0;
   std::size_t got = 0;
-  int error = file.env->fetch(file.handle, file.buffer, kFileBufferSize, &got);
+  int error = file.env->fetch(file.handle, file.buffer, kReadBlockSize, &got);
   if (error != kOk) return error;
   file.buffer_used = static_cast<int>(got);
   if (got == 0) file.data_ended = true;
+  // No read passes a Ctrl-Z: the block ends before it, and nothing after it is fetched.
+  const void* ctrl_z = std::memchr(file.buffer, kCtrlZ, got);
+  if (ctrl_z != nullptr) {
+    file.buffer_used = static_cast<int>(static_cast<const uint8_t*>(ctrl_z) - file.buffer);
+    file.data_ended = true;
+  }
   return kOk;
 }
 

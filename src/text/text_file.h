@@ -1,7 +1,9 @@
 #pragma once
-// Line-oriented files through a 128-byte buffer. Lines end in CR LF when written; on reading
-// only CR ends a line (an LF right after it belongs to the line end), and Ctrl-Z or the
-// physical end ends the data. Every operation gives an error number, 0 on success.
+// Line-oriented files through one buffer each. Lines end in CR LF when written. On reading,
+// a CR ends a line and an LF right after it belongs to the line end. An LF anywhere else is
+// an ordinary byte, unless the file's first line end is an LF: then an LF ends a line as well,
+// so that files with Linux line ends read line by line. Ctrl-Z or the physical end ends the
+// data. Every operation gives an error number, 0 on success.
 
 #include <cstdint>
 
@@ -10,13 +12,20 @@
 
 namespace quimbelo {
 
-inline constexpr int kFileBufferSize = 128;
+// Reading fetches large blocks, so a long list costs few system calls; how the bytes are cut
+// into blocks changes nothing that a read gives. Writing passes on blocks of 128 bytes: what
+// a failed write leaves in the file, and which statement reports it, depends on them.
+inline constexpr int kReadBlockSize = 65536;
+inline constexpr int kWriteBlockSize = 128;
 inline constexpr int kFileNameMaximum = 79;
 inline constexpr uint8_t kCarriageReturn = 0x0D;
 inline constexpr uint8_t kLineFeed = 0x0A;
 inline constexpr uint8_t kCtrlZ = 0x1A;
 
 enum class FileState : uint8_t { unassigned, closed, reading, writing };
+// What ends a line of a file being read: CR only, or CR and LF; undecided until the first CR
+// or LF is met.
+enum class LineEnds : uint8_t { undecided, carriage_return_only, also_line_feed };
 
 struct TextFile {
   char name[kFileNameMaximum + 1];  // NUL-terminated for the platform
@@ -26,12 +35,15 @@ struct TextFile {
   bool standard_stream;  // the empty name: standard input or output, never closed here
   bool device_output;    // writing to a character device: every line is passed on at once
   bool replacing;        // writing a replacement, which takes effect only at a clean close
-  uint8_t buffer[kFileBufferSize];
-  int buffer_used;      // reading: bytes fetched; writing: bytes waiting
-  int buffer_position;  // reading: the next unread byte
-  bool data_ended;      // reading: a fetch gave no bytes
+  int buffer_used;       // reading: bytes fetched, up to a Ctrl-Z; writing: bytes waiting
+  int buffer_position;   // reading: the next unread byte
+  bool data_ended;       // reading: a fetch gave no bytes or met a Ctrl-Z
+  LineEnds line_ends;    // reading
   // Reading: the offset in the file of the buffer's first byte.
   int64_t block_offset;
+  // Last, so that a file of a few lines touches one page of memory for all of the above and
+  // its bytes.
+  uint8_t buffer[kReadBlockSize];
 };
 
 // Names the file: the bytes of name before its first NUL, at most 79 of them.
@@ -49,6 +61,13 @@ int close_file(TextFile& file);
 int at_end(TextFile& file, bool* result);
 int read_text(TextFile& file, BoundedString& dest);
 int skip_line(TextFile& file);
+// As count calls of skip_line, at the speed of the scan for the line ends.
+int skip_lines(TextFile& file, int32_t count);
+// Counts the lines that read_line would give as non-empty, as at_end and read_line in turn
+// would read them: up to the end of the data, or up to and including the first empty line, but
+// at most maximum of them. Only the count is kept, and it comes at the speed of the scan for the
+// line ends.
+int count_lines(TextFile& file, int16_t maximum, int16_t* count);
 int read_integer(TextFile& file, int32_t* value);
 
 // Writing.

@@ -9,13 +9,13 @@ namespace {
 // Appends bytes to the buffer, passing it on each time it holds 128 bytes.
 int append(TextFile& file, const uint8_t* bytes, int count) {
   while (count > 0) {
-    int room = kFileBufferSize - file.buffer_used;
+    int room = kWriteBlockSize - file.buffer_used;
     int n = count < room ? count : room;
     for (int i = 0; i < n; ++i) file.buffer[file.buffer_used + i] = bytes[i];
     file.buffer_used += n;
     bytes += n;
     count -= n;
-    if (file.buffer_used == kFileBufferSize) {
+    if (file.buffer_used == kWriteBlockSize) {
       int error = pass_on_buffer(file);
       if (error != kOk) return error;
     }

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "input/check_locations.h"
 #include "input/input_fixture.h"
 #include "input/random_choice.h"
+#include "support/memory_env.h"
 
 namespace quimbelo::testing {
 namespace {
@@ -57,10 +59,15 @@ const ListCase kListCases[] = {
      "zwei"},
     {"line over 255 bytes is one entry", k300 + "\r\nzwei\r\n", 2, 1, std::string(255, 'x')},
     {"line after a long one", k300 + "\r\nzwei\r\n", 2, 2, "zwei"},
-    {"LF-only file is one line", kLf, 1, 1, kLf},
-    {"LF-only file longer than a line keeps 255 bytes",
-     std::string(100, 'a') + "\n" + std::string(200, 'b') + "\n", 1, 1,
-     std::string(100, 'a') + "\n" + std::string(154, 'b')},
+    {"LF line ends", kLf, 3, 2, "zwei"},
+    {"LF line ends, the last entry without one", "eins\nzwei", 2, 2, "zwei"},
+    {"LF line ends, a line over 255 bytes",
+     std::string(100, 'a') + "\n" + std::string(300, 'b') + "\n", 2, 2, std::string(255, 'b')},
+    {"LF line ends, later CR LF", "eins\nzwei\r\ndrei\r\n", 3, 3, "drei"},
+    {"LF line ends, an empty line ends the list", "eins\n\nzwei\n", 1, 1, "eins"},
+    {"LF line ends, an empty CR LF line ends the list", "eins\n\r\nzwei\n", 1, 1, "eins"},
+    {"LF line ends, a CR alone ends a line too", "eins\nzw\rei\n", 3, 3, "ei"},
+    {"CR LF line ends, a later LF alone is text", "eins\r\nzw\nei\r\n", 2, 2, "zw\nei"},
     {"Ctrl-Z inside a line ends the list",
      "eins\r\nzw\x1a"
      "ei\r\ndrei\r\n",
@@ -78,6 +85,24 @@ TEST_F(EntryListTest, CountsAndReadsAtTheEdges) {
     state_ = InputState{};
     EXPECT_EQ(count(c.list), c.count);
     EXPECT_EQ(read_entry(c.chosen), c.entry);
+  }
+}
+
+TEST(EntryListBlocks, CountsAndReadsTheSameAtEveryBlockBoundary) {
+  for (const ListCase& c : kListCases) {
+    SCOPED_TRACE(c.what);
+    for (std::size_t limit = 1; limit <= c.list.size() + 1; ++limit) {
+      SCOPED_TRACE(limit);
+      MemoryEnv env;
+      env.fetch_limit = limit;
+      env.files["QUIMBELO.TX"] = c.list;
+      auto state = std::make_unique<InputState>();
+      ASSERT_TRUE(count_entries(state->work_file, env, state->entry_count, state->stop));
+      EXPECT_EQ(state->entry_count, c.count);
+      ASSERT_TRUE(
+          read_chosen_entry(state->work_file, env, c.chosen, state->entry_line, state->stop));
+      EXPECT_EQ(text_of(state->entry_line), c.entry);
+    }
   }
 }
 

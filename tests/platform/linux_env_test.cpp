@@ -269,7 +269,7 @@ TEST_F(LinuxEnvFiles, ADurableReplacementHoldsAtMostItsMaximum) {
   dir_.write("SMALL.CFG", "old\r\n");
   assign_file(file_, "SMALL.CFG");
   ASSERT_EQ(open_for_replacing(file_, env_, Replacement::durable), kOk);
-  const std::string block(kFileBufferSize, 'b');
+  const std::string block(kWriteBlockSize, 'b');
   int error = kOk;
   std::size_t written = 0;
   while (error == kOk && written <= kDurableReplacementMaximum) {

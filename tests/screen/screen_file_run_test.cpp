@@ -70,6 +70,32 @@ TEST(ScreenFileRun, ReturnMarkerOnlyWhenTheNumberIsOne) {
   }
 }
 
+TEST(ScreenFileRun, FilesWithLfLineEndsReadLineByLine) {
+  TempDir dir;
+  make_directory(dir.file("aus"));
+  dir.write("QUIMBELO.CFG", "Anna\n2\n+01\nBILD.ANS\naus/\n");
+  // Every entry gives the same screen; what follows the empty line is never an entry.
+  dir.write("QUIMBELO.TX", kEntry + "\n" + kEntry + "\r\n" + kEntry + "\n\nkein Eintrag\n");
+  RunResult result = run_program_in(dir.path());
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(result.standard_output, "");
+  EXPECT_EQ(dir.read("aus/BILD.ANS"), screen_file(title_for("Anna"), true, regular_texts("0;34")));
+  // Written back in the usual form.
+  EXPECT_EQ(dir.read("QUIMBELO.CFG"), settings_file("Anna", "2", "1", "BILD.ANS", "aus/"));
+}
+
+TEST(ScreenFileRun, AListOverSeveralBlocksGivesTheSameScreen) {
+  TempDir dir;
+  std::string list;
+  for (int i = 0; i < 6000; ++i) list += kEntry + "\r\n";  // 252,000 bytes, all alike
+  ASSERT_GT(list.size(), 3u * 65536);
+  dir.write("QUIMBELO.CFG", settings_file("Anna", "2", "1", "BILD.ANS", ""));
+  dir.write("QUIMBELO.TX", list);
+  RunResult result = run_program_in(dir.path());
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(dir.read("BILD.ANS"), screen_file(title_for("Anna"), true, regular_texts("0;34")));
+}
+
 TEST(ScreenFileRun, LongTitleLosesItsEnd) {
   TempDir dir;
   std::string name;

@@ -22,6 +22,12 @@ using testing::view_of;
 using testing::EnvCallKind;
 using testing::MemoryEnv;
 
+// A file and the lines it reads as.
+struct LinesCase {
+  std::string bytes;
+  std::vector<std::string> lines;
+};
+
 class TextFileRead : public ::testing::Test {
  protected:
   void open(const std::string& bytes) {
@@ -51,6 +57,21 @@ class TextFileRead : public ::testing::Test {
     EXPECT_EQ(read_integer_line(file_, &value), expected_error);
     return value;
   }
+  // Reads each file with every fetch size from 1 byte to the whole file, so that a block
+  // boundary falls once between any two bytes.
+  void expect_lines_at_every_block_boundary(const std::vector<LinesCase>& cases) {
+    for (const LinesCase& c : cases) {
+      SCOPED_TRACE(::testing::PrintToString(c.bytes));
+      for (std::size_t limit = 1; limit <= c.bytes.size() + 1; ++limit) {
+        SCOPED_TRACE("blocks of " + std::to_string(limit));
+        env_.fetch_limit = limit;
+        open(c.bytes);
+        EXPECT_EQ(lines(), c.lines);
+        EXPECT_EQ(close_file(file_), kOk);
+      }
+    }
+    env_.fetch_limit = SIZE_MAX;
+  }
 
   MemoryEnv env_;
   TextFile file_{};
@@ -58,25 +79,21 @@ class TextFileRead : public ::testing::Test {
 
 using Lines = std::vector<std::string>;
 
-TEST_F(TextFileRead, OnlyCarriageReturnEndsALine) {
-  struct Case {
-    std::string bytes;
-    Lines lines;
-  };
-  const Case cases[] = {
+TEST_F(TextFileRead, InAFileWhoseFirstLineEndIsACrOnlyCrEndsALine) {
+  expect_lines_at_every_block_boundary({
       {"", {}},
       {"a\rb", {"a", "b"}},
       {"a\r\nb\r\n", {"a", "b"}},
-      {"a\nb\r\n", {"a\nb"}},
-      {"x\ny\nz\n", {"x\ny\nz\n"}},
-      {"\n", {"\n"}},
+      {"a\r\nb\nc\r\n", {"a", "b\nc"}},  // a later LF alone is an ordinary byte
+      {"a\rb\nc\r\n", {"a", "b\nc"}},
+      {"a\rx\ny\nz\n", {"a", "x\ny\nz\n"}},
       {"\r\n", {""}},
       {"\r", {""}},
+      {"\r\n\n", {"", "\n"}},
       {"last", {"last"}},
       {"a\r\n\r\n", {"a", ""}},
       {"a\r\r\nb", {"a", "", "b"}},
       {"a\r\n\nb", {"a", "\nb"}},  // only the first LF belongs to the line end
-      {"a\n\rb", {"a\n", "b"}},
       {"a\r\n\x1A"
        "b",
        {"a"}},
@@ -86,12 +103,67 @@ TEST_F(TextFileRead, OnlyCarriageReturnEndsALine) {
       {"a\r\n\r\n\x1A\r\n", {"a", ""}},
       {std::string("a\0b\r\n\0", 6), {std::string("a\0b", 3), std::string("\0", 1)}},
       {"\t \x01\x7F\xFF\r\n", {"\t \x01\x7F\xFF"}},
+  });
+}
+
+TEST_F(TextFileRead, InAFileWhoseFirstLineEndIsALineFeedAnLfEndsALineToo) {
+  expect_lines_at_every_block_boundary({
+      {"a\nb\nc", {"a", "b", "c"}},
+      {"x\ny\nz\n", {"x", "y", "z"}},
+      {"\n", {""}},
+      {"\n\n", {"", ""}},
+      {"a\n\nb", {"a", "", "b"}},
+      {"a\nb\r\nc\r\n", {"a", "b", "c"}},  // later CR LF: one line end
+      {"a\n\r\n", {"a", ""}},
+      {"a\nb\rc\n", {"a", "b", "c"}},  // a CR alone ends a line as well
+      {"a\nb\r\r\nc", {"a", "b", "", "c"}},
+      {"a\nb\n\rc", {"a", "b", "", "c"}},
+      {"a\nb\r", {"a", "b"}},
+      {"a\nb\x1A\nc", {"a", "b"}},
+      {"a\nb\r\x1A\nc", {"a", "b"}},
+      {"\x1A\n\r\n", {}},
+      {std::string("\0\n\0", 3), {std::string("\0", 1), std::string("\0", 1)}},
+  });
+}
+
+TEST_F(TextFileRead, ALineEndMeetsThe255ByteCutInAFileWithLineFeeds) {
+  const std::string a254(254, 'a');
+  const std::string a255(255, 'a');
+  expect_lines_at_every_block_boundary({
+      {"x\n" + a254 + "\r\nz", {"x", a254, "z"}},
+      {"x\n" + a255 + "\r\nz", {"x", a255, "z"}},
+      {"x\n" + a255 + "\nz", {"x", a255, "z"}},
+      {"x\n" + a255 + "b\r\nz", {"x", a255, "z"}},
+      {"x\n" + a255 + "\r", {"x", a255}},
+      {"x\n" + a254 + "\rb\nz", {"x", a254, "b", "z"}},
+      // The line end that decides comes after the cut.
+      {std::string(300, 'a') + "\nb\rc", {a255, "b", "c"}},
+      {std::string(300, 'a') + "\r\nb\nc", {a255, "b\nc"}},
+  });
+}
+
+TEST_F(TextFileRead, ReadIntegerMeetsTheFirstLineEnd) {
+  struct Case {
+    std::string bytes;
+    int32_t value;
+    Lines rest;  // the lines after the number's line
+  };
+  const Case cases[] = {
+      {"7\nnext\nlast", 7, {"next", "last"}},
+      {"7\r\nnext\nlast", 7, {"next\nlast"}},
+      {"  \n \n 7 x\r\nnext\n", 7, {"next"}},
+      {"\r\n7\nnext\n", 7, {}},  // a CR came first: the rest is one line without a CR
+      {"\n\r\n7\rnext\nlast", 7, {"next", "last"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.bytes));
-    open(c.bytes);
-    EXPECT_EQ(lines(), c.lines);
-    EXPECT_EQ(close_file(file_), kOk);
+    for (std::size_t limit = 1; limit <= c.bytes.size() + 1; ++limit) {
+      SCOPED_TRACE(limit);
+      env_.fetch_limit = limit;
+      open(c.bytes);
+      EXPECT_EQ(integer_line(), c.value);
+      EXPECT_EQ(lines(), c.rest);
+    }
   }
 }
 
@@ -157,11 +229,12 @@ TEST_F(TextFileRead, ALineKeepsAtMost255Bytes) {
     EXPECT_EQ(lines(), (Lines{first.substr(0, 255), "x"}));
     EXPECT_EQ(close_file(file_), kOk);
   }
-  // Lines ending in LF alone are one line; the rest after 255 bytes is dropped.
+  // Lines ending in LF alone after a first CR are one line; the rest after 255 bytes is
+  // dropped.
   std::string lf_lines;
   for (int i = 0; i < 100; ++i) lf_lines += "ab\n";
-  open(lf_lines);
-  EXPECT_EQ(lines(), Lines{lf_lines.substr(0, 255)});
+  open("\r" + lf_lines);
+  EXPECT_EQ(lines(), (Lines{"", lf_lines.substr(0, 255)}));
 }
 
 TEST_F(TextFileRead, ReadTextLeavesTheRestOfALongLineUnread) {
@@ -220,16 +293,16 @@ TEST_F(TextFileRead, PastTheEndEveryReadGivesNothingWithoutError) {
   }
 }
 
-TEST_F(TextFileRead, OneFetchOfUpTo128BytesPerBlock) {
+TEST_F(TextFileRead, OneFetchOfUpTo64KiBPerBlock) {
   std::string bytes;
-  while (bytes.size() < 1000) bytes += "line of text\r\n";
-  bytes.resize(1000);
+  while (bytes.size() < 200000) bytes += std::string(250, 'x') + "\r\n";
+  bytes.resize(200000);
   open(bytes);
   lines();
-  // Seven whole blocks, the last 104 bytes, and the fetch that finds the end.
-  EXPECT_EQ(env_.sizes(EnvCallKind::fetch), std::vector<std::size_t>(9, 128));
-  std::vector<std::size_t> got(7, 128);
-  got.push_back(104);
+  // Three whole blocks, the last 3392 bytes, and the fetch that finds the end.
+  EXPECT_EQ(env_.sizes(EnvCallKind::fetch), std::vector<std::size_t>(5, 65536));
+  std::vector<std::size_t> got(3, 65536);
+  got.push_back(3392);
   got.push_back(0);
   EXPECT_EQ(env_.done(EnvCallKind::fetch), got);
   EXPECT_EQ(close_file(file_), kOk);
@@ -254,6 +327,7 @@ TEST_F(TextFileRead, ShortBlocksFromAPipeReadTheSame) {
 }
 
 TEST_F(TextFileRead, AFetchThatFailsGivesThePlatformsNumber) {
+  env_.fetch_limit = 128;
   open(std::string(200, 'a') + "\r\nb");
   env_.fail(EnvCallKind::fetch, kErrorReadFault, /*after=*/1);
   BoundedString dest{};
@@ -323,7 +397,8 @@ TEST_F(TextFileRead, ReadIntegerLineTakesOneTokenAndSkipsTheRestOfItsLine) {
        5, "", kOk},
       {"42", 42, "", kOk},
       {"42\rnext", 42, "next", kOk},
-      {"42\nnot a line end\r\nnext", 42, "next", kOk},
+      {" \r42\nnot a line end\r\nnext", 42, "next", kOk},
+      {"42\nline\r\nnext", 42, "line", kOk},  // the LF is the first line end
       {"", 0, "", kOk},
       {"   \r\n  \r\n", 0, "", kOk},
       {"\x1A"
