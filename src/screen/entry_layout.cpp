@@ -16,7 +16,10 @@ TextView window_after(TextView line, int p) {
 
 // The bytes of text before its first "$"; empty when it holds none.
 TextView before_dollar(TextView text) {
-  return view_sub(text, 1, static_cast<int16_t>(find_sub("$", text) - 1));
+  if (text.length == 0) return text;
+  const void* dollar = std::memchr(text.bytes, '$', static_cast<std::size_t>(text.length));
+  if (dollar == nullptr) return TextView(text.bytes, 0);
+  return TextView(text.bytes, static_cast<int>(static_cast<const uint8_t*>(dollar) - text.bytes));
 }
 
 // The column that centres a text on column 39. A text too long for that starts in column 1:
@@ -51,13 +54,18 @@ MarkerPositions find_markers(TextView line) {
   return found;
 }
 
+void cut_entry_texts(TextView line, const MarkerPositions& found,
+                     TextView (&texts)[kEntryTextCount]) {
+  texts[0] = view_sub(line, 1, static_cast<int16_t>(found.first_dollar - 1));
+  for (int k = 2; k <= 5; ++k) texts[k - 1] = before_dollar(window_after(line, found.marker[k]));
+  texts[5] = window_after(line, found.marker[6]);
+}
+
 MarkerPositions cut_entry_line(TextView line, BoundedString (&texts)[kEntryTextCount]) {
   const MarkerPositions found = find_markers(line);
-  assign_text(texts[0], view_sub(line, 1, static_cast<int16_t>(found.first_dollar - 1)));
-  for (int k = 2; k <= 5; ++k) {
-    assign_text(texts[k - 1], before_dollar(window_after(line, found.marker[k])));
-  }
-  assign_text(texts[5], window_after(line, found.marker[6]));
+  TextView views[kEntryTextCount];
+  cut_entry_texts(line, found, views);
+  for (int k = 0; k < kEntryTextCount; ++k) assign_text(texts[k], views[k]);
   return found;
 }
 

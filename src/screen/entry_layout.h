@@ -15,6 +15,10 @@ struct MarkerPositions {
 };
 MarkerPositions find_markers(TextView entry_line);
 
+// The six texts of entry_line as cut at the positions found there, as views into its bytes.
+void cut_entry_texts(TextView entry_line, const MarkerPositions& found,
+                     TextView (&texts)[kEntryTextCount]);
+
 // The six texts of entry_line as cut at its markers, before they are positioned; gives the
 // positions it cut at.
 MarkerPositions cut_entry_line(TextView entry_line, BoundedString (&texts)[kEntryTextCount]);

@@ -165,6 +165,21 @@ TEST(CutEntryLine, GivesTheTextsAsCutAndWhereItCut) {
   }
 }
 
+TEST(CutEntryTexts, GivesTheSameTextsAsViewsIntoTheLine) {
+  for (const LayoutCase& c : kCases) {
+    SCOPED_TRACE(c.name);
+    TextView line = view_of(c.line);
+    TextView texts[kEntryTextCount];
+    cut_entry_texts(line, find_markers(line), texts);
+    for (int k = 0; k < 6; ++k) {
+      SCOPED_TRACE("text " + std::to_string(k + 1));
+      EXPECT_EQ(text_of(texts[k]), c.texts[static_cast<std::size_t>(k)].text);
+      EXPECT_GE(texts[k].bytes, line.bytes);
+      EXPECT_LE(texts[k].bytes + texts[k].length, line.bytes + line.length);
+    }
+  }
+}
+
 TEST(FindMarkers, ADollarBeforeAMarkerAndAMarkerAtTheEnd) {
   MarkerPositions found = find_markers(view_of(std::string("$$2a$6b$2$")));
   EXPECT_EQ(found.first_dollar, 1);
