@@ -21,7 +21,7 @@ struct Entry {
   int line;
   TextView text;
   const EntryIntent& intent;
-  const BoundedString (&cut)[kEntryTextCount];
+  const TextView (&cut)[kEntryTextCount];
 };
 
 int row_of(int k) {
@@ -100,7 +100,7 @@ void tell_dollar(const Entry& e, int k, TextView intended, int dollar) {
 // Text k as its writer meant it beside the text that the layout cuts.
 void compare_text(const Entry& e, int k) {
   TextView intended = intended_text(e.text, e.intent, k);
-  const BoundedString& cut = e.cut[k - 1];
+  TextView cut = e.cut[k - 1];
   if (text_equals(intended, cut)) return;
   bool middle = k >= 2 && k <= 5;
   int dollar = k <= 5 ? find_dollar(intended) : -1;
@@ -145,8 +145,10 @@ void check_texts(const Entry& e) {
 
 void check_entry(Findings& findings, const RecordShape& shape, ScreenContent screen, int line,
                  TextView entry_line, EntryWork& work) {
+  const MarkerPositions found = find_markers(entry_line);
+  cut_entry_texts(entry_line, found, work.cut);
   EntryIntent intent;
-  read_intent(entry_line, cut_entry_line(entry_line, work.cut), intent);
+  read_intent(entry_line, found, intent);
   const Entry e{findings, line, entry_line, intent, work.cut};
   check_markers(e);
   check_texts(e);

@@ -12,7 +12,7 @@ namespace quimbelo {
 
 // Scratch space for one entry at a time.
 struct EntryWork {
-  BoundedString cut[kEntryTextCount];
+  TextView cut[kEntryTextCount];  // into the entry line
   EntryLayout layout;
   EntryLayout record_layout;
   ScreenRecords records;

@@ -30,8 +30,7 @@ int record_sum(const EntryLayout& layout, int first) {
 // Walks the record along its positioned texts; each text that shows fewer bytes than it was
 // cut with is a finding. After a text that is not whole nothing more of the texts follows.
 void check_record(Findings& findings, int line, int number, const BoundedString& record,
-                  const EntryLayout& layout, int first,
-                  const BoundedString (&cut)[kEntryTextCount]) {
+                  const EntryLayout& layout, int first, const TextView (&cut)[kEntryTextCount]) {
   int position = 0;
   bool blocked = false;
   for (int k = first; k < first + kTextsPerRecord; ++k) {
@@ -72,7 +71,7 @@ void learn_record_shape(RecordShape& shape, TextView color_code) {
   }
 }
 
-bool records_surely_hold(const RecordShape& shape, const BoundedString (&cut)[kEntryTextCount]) {
+bool records_surely_hold(const RecordShape& shape, const TextView (&cut)[kEntryTextCount]) {
   int prefixes = kTextsPerRecord * shape.longest_prefix;
   return cut[0].length + cut[1].length + cut[2].length + prefixes <= kTextMaximum &&
          cut[3].length + cut[4].length + cut[5].length + prefixes + shape.trailer_length <=
@@ -85,7 +84,7 @@ bool records_hold_all(const RecordShape& shape, const EntryLayout& layout) {
 }
 
 void check_records(Findings& findings, int line, const ScreenContent& content,
-                   const BoundedString (&cut)[kEntryTextCount], EntryLayout& layout,
+                   const TextView (&cut)[kEntryTextCount], EntryLayout& layout,
                    ScreenRecords& records) {
   layout = EntryLayout{};
   build_screen_records(content, layout, records);

@@ -21,7 +21,7 @@ void learn_record_shape(RecordShape& shape, TextView color_code);
 
 // True when the texts as cut fit the records whatever their positions, so that no text can
 // lose a byte there; the layout then need not be asked.
-bool records_surely_hold(const RecordShape& shape, const BoundedString (&cut)[kEntryTextCount]);
+bool records_surely_hold(const RecordShape& shape, const TextView (&cut)[kEntryTextCount]);
 
 // True when the positioned texts and the trailer fit the records as they are.
 bool records_hold_all(const RecordShape& shape, const EntryLayout& layout);
@@ -29,7 +29,7 @@ bool records_hold_all(const RecordShape& shape, const EntryLayout& layout);
 // A finding for each text of the entry that the records shorten or leave out. cut holds the
 // texts before positioning; layout and records are scratch space.
 void check_records(Findings& findings, int line, const ScreenContent& content,
-                   const BoundedString (&cut)[kEntryTextCount], EntryLayout& layout,
+                   const TextView (&cut)[kEntryTextCount], EntryLayout& layout,
                    ScreenRecords& records);
 
 }  // namespace quimbelo
