@@ -14,12 +14,13 @@ TextView window_after(TextView line, int p) {
   return view_sub(line, static_cast<int16_t>(p + 2), kWindow);
 }
 
-// The bytes of text before its first "$"; empty when it holds none.
-TextView before_dollar(TextView text) {
-  if (text.length == 0) return text;
-  const void* dollar = std::memchr(text.bytes, '$', static_cast<std::size_t>(text.length));
-  if (dollar == nullptr) return TextView(text.bytes, 0);
-  return TextView(text.bytes, static_cast<int>(static_cast<const uint8_t*>(dollar) - text.bytes));
+// Text k of 2 to 5, whose window starts after marker (0 when it is missing): the bytes of the
+// window before the "$" at dollar; empty when there is none or the window ends before it.
+TextView before_dollar(TextView line, int marker, int dollar) {
+  TextView window = window_after(line, marker);
+  int before = dollar - (marker + 2);
+  if (dollar == 0 || before >= window.length) return TextView(window.bytes, 0);
+  return TextView(window.bytes, before);
 }
 
 // The column that centres a text on column 39. A text too long for that starts in column 1:
@@ -40,16 +41,28 @@ void choose_color(TextView color_code, BoundedString& color_sgr) {
 }  // namespace
 
 MarkerPositions find_markers(TextView line) {
-  // One pass over the "$" of the line gives what find_sub would give for "$" and each marker.
+  // One pass over the "$" of the line gives what find_sub would give for "$" and each marker,
+  // and for the "$" that ends each text.
   MarkerPositions found{};
+  int waiting = 0;      // a marker that stood at the last "$": the next one ends its text
+  int after_first = 0;  // the first "$" after the line's first byte
   const uint8_t* end = line.bytes + line.length;
   for (const uint8_t* p = line.bytes; p < end; ++p) {
     p = static_cast<const uint8_t*>(std::memchr(p, '$', static_cast<std::size_t>(end - p)));
     if (p == nullptr) break;
     int position = static_cast<int>(p - line.bytes) + 1;
     if (found.dollar_count++ == 0) found.first_dollar = position;
+    if (after_first == 0 && position >= 2) after_first = position;
+    if (waiting != 0) found.next_dollar[waiting] = position;
+    waiting = 0;
     int k = p + 1 < end ? p[1] - '0' : 0;
-    if (k >= 2 && k <= kEntryTextCount && found.marker[k] == 0) found.marker[k] = position;
+    if (k >= 2 && k <= kEntryTextCount && found.marker[k] == 0) {
+      found.marker[k] = position;
+      waiting = k;
+    }
+  }
+  for (int k = 2; k <= kEntryTextCount; ++k) {
+    if (found.marker[k] == 0) found.next_dollar[k] = after_first;
   }
   return found;
 }
@@ -57,7 +70,9 @@ MarkerPositions find_markers(TextView line) {
 void cut_entry_texts(TextView line, const MarkerPositions& found,
                      TextView (&texts)[kEntryTextCount]) {
   texts[0] = view_sub(line, 1, static_cast<int16_t>(found.first_dollar - 1));
-  for (int k = 2; k <= 5; ++k) texts[k - 1] = before_dollar(window_after(line, found.marker[k]));
+  for (int k = 2; k <= 5; ++k) {
+    texts[k - 1] = before_dollar(line, found.marker[k], found.next_dollar[k]);
+  }
   texts[5] = window_after(line, found.marker[6]);
 }
 

@@ -8,10 +8,13 @@ namespace quimbelo {
 
 // Where entry_line is cut: the 1-based positions of its first "$" and of the first "$2" to
 // "$6" (marker[2] to marker[6]), 0 for one that does not occur; and how many "$" it holds.
+// next_dollar[k] is the first "$" after marker k, or after the line's first byte when the
+// marker is missing, 0 when none follows: text k ends there when its window reaches it.
 struct MarkerPositions {
   int first_dollar;
   int marker[kEntryTextCount + 1];
   int dollar_count;
+  int next_dollar[kEntryTextCount + 1];
 };
 MarkerPositions find_markers(TextView entry_line);
 

@@ -187,6 +187,13 @@ TEST(FindMarkers, ADollarBeforeAMarkerAndAMarkerAtTheEnd) {
   EXPECT_EQ(found.marker[3], 0);
   EXPECT_EQ(found.marker[6], 5);
   EXPECT_EQ(found.dollar_count, 5);
+  // The "$" that ends each text: the next one after the marker, after the first byte for one
+  // that is missing.
+  EXPECT_EQ(found.next_dollar[2], 5);
+  EXPECT_EQ(found.next_dollar[3], 2);
+  EXPECT_EQ(found.next_dollar[6], 8);
+  EXPECT_EQ(find_markers(view_of(std::string("$2a"))).next_dollar[2], 0);
+  EXPECT_EQ(find_markers(view_of(std::string("$x"))).next_dollar[4], 0);
   EXPECT_EQ(find_markers(view_of(std::string("a$"))).first_dollar, 2);
   EXPECT_EQ(find_markers(view_of(std::string(""))).dollar_count, 0);
 }
