@@ -44,17 +44,15 @@ bool is_control(uint8_t b) {
 }  // namespace
 
 bool is_plain(TextView text) {
-  // The lowest and highest byte first, in a loop that the compiler turns into vector code; only
-  // a text that holds a control byte needs the byte by byte look for ESC.
-  uint8_t lowest = 0xFF;
+  // Printable ASCII is 0x20 to 0x7E; less 0x20, every other byte comes out above 0x5E. The
+  // highest of those first, in a loop that the compiler turns into vector code: only a text
+  // that holds another byte needs the byte by byte look for ESC.
   uint8_t highest = 0;
   for (int i = 0; i < text.length; ++i) {
-    uint8_t b = text.bytes[i];
-    lowest = b < lowest ? b : lowest;
-    highest = b > highest ? b : highest;
+    uint8_t above_blank = static_cast<uint8_t>(text.bytes[i] - 0x20);
+    highest = above_blank > highest ? above_blank : highest;
   }
-  if (highest >= 0x7F) return false;
-  if (lowest >= 0x20) return true;
+  if (highest <= 0x7E - 0x20) return true;
   for (int i = 0; i < text.length; ++i) {
     if (!is_plain_byte(text.bytes[i])) return false;
   }
