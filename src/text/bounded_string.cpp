@@ -50,14 +50,6 @@ int find_sub(TextView needle, TextView s) {
   return 0;
 }
 
-bool text_equals(TextView a, TextView b) {
-  // Two views of the same bytes need no compare: the check holds each text of an entry beside
-  // the view that the layout cut from the same line.
-  return a.length == b.length &&
-         (a.length == 0 || a.bytes == b.bytes ||
-          std::memcmp(a.bytes, b.bytes, static_cast<std::size_t>(a.length)) == 0);
-}
-
 void store_integer_text(uint8_t* dest_bytes, uint8_t& dest_length, int maximum, int32_t value,
                         int16_t width) {
   uint8_t digits[kDecimalTextMaximum];
