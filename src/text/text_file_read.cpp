@@ -133,6 +133,15 @@ int read_text(TextFile& file, BoundedString& dest) {
 }
 
 int skip_line(TextFile& file) {
+  // After read_text the line end is usually the next two bytes of the block: a CR LF there is
+  // passed without a scan, as pass_line would pass it.
+  const uint8_t* next = file.buffer + file.buffer_position;
+  if (file.buffer_used - file.buffer_position >= 2 && next[0] == kCarriageReturn &&
+      next[1] == kLineFeed) {
+    meet_byte(file, kCarriageReturn);
+    file.buffer_position += 2;
+    return kOk;
+  }
   bool empty = false;
   return pass_line(file, &empty);
 }
