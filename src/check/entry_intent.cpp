@@ -31,20 +31,38 @@ void find_repeats(TextView line, EntryIntent& intent) {
 }  // namespace
 
 void read_intent(TextView line, const MarkerPositions& found, EntryIntent& intent) {
-  intent = EntryIntent{};
+  bool ascending = true;  // the markers that stand do so in the order of their numbers
+  int last = -1;
+  intent.marker_count = 0;
   for (int k = 2; k <= kEntryTextCount; ++k) {
-    intent.marker[k] = found.marker[k] - 1;
+    int marker = found.marker[k] - 1;
+    intent.marker[k] = marker;
     intent.repeat[k] = -1;
-    if (intent.marker[k] >= 0) ++intent.marker_count;
+    intent.start[k] = 0;
+    intent.end[k] = 0;
+    if (marker < 0) continue;
+    intent.start[k] = marker + 2;
+    ++intent.marker_count;
+    if (marker < last) ascending = false;
+    last = marker;
   }
   if (found.dollar_count > intent.marker_count) find_repeats(line, intent);
   intent.start[1] = 0;
-  intent.end[1] = end_of_text(line, intent, 0);
-  for (int k = 2; k <= kEntryTextCount; ++k) {
-    if (intent.marker[k] < 0) continue;
-    intent.start[k] = intent.marker[k] + 2;
-    intent.end[k] = end_of_text(line, intent, intent.start[k]);
+  if (!ascending) {
+    intent.end[1] = end_of_text(line, intent, 0);
+    for (int k = 2; k <= kEntryTextCount; ++k) {
+      if (intent.marker[k] >= 0) intent.end[k] = end_of_text(line, intent, intent.start[k]);
+    }
+    return;
   }
+  // Then each text ends where the next marker that stands begins.
+  int end = line.length;
+  for (int k = kEntryTextCount; k >= 2; --k) {
+    if (intent.marker[k] < 0) continue;
+    intent.end[k] = end;
+    end = intent.marker[k];
+  }
+  intent.end[1] = end;
 }
 
 int text_at(const EntryIntent& intent, int offset) {
