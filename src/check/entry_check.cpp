@@ -143,8 +143,8 @@ void check_texts(const Entry& e) {
 
 }  // namespace
 
-void check_entry(Findings& findings, const RecordShape& shape, ScreenContent screen, int line,
-                 TextView entry_line, EntryWork& work) {
+void check_entry(Findings& findings, const RecordShape& shape, const ScreenContent& screen,
+                 int line, TextView entry_line, EntryWork& work) {
   const MarkerPositions found = find_markers(entry_line);
   cut_entry_texts(entry_line, found, work.cut);
   EntryIntent intent;
@@ -156,8 +156,9 @@ void check_entry(Findings& findings, const RecordShape& shape, ScreenContent scr
   work.layout = EntryLayout{};
   layout_entry(entry_line, screen.color_code, work.layout);
   if (!records_hold_all(shape, work.layout)) {
-    screen.entry_line = entry_line;
-    check_records(findings, line, screen, work.cut, work.record_layout, work.records);
+    ScreenContent content = screen;
+    content.entry_line = entry_line;
+    check_records(findings, line, content, work.cut, work.record_layout, work.records);
   }
 }
 

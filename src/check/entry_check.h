@@ -18,8 +18,8 @@ struct EntryWork {
   ScreenRecords records;
 };
 
-// screen holds the title, the RETURN marker and the colour code; its entry line is set here.
-void check_entry(Findings& findings, const RecordShape& shape, ScreenContent screen, int line,
-                 TextView entry_line, EntryWork& work);
+// screen holds the title, the RETURN marker and the colour code; the entry line is added here.
+void check_entry(Findings& findings, const RecordShape& shape, const ScreenContent& screen,
+                 int line, TextView entry_line, EntryWork& work);
 
 }  // namespace quimbelo

@@ -37,7 +37,10 @@ void check_length(CheckState& s, int number, const MeasuredLine& line) {
               static_cast<long long>(line.length - kTextMaximum));
 }
 
-void take_line(CheckState& s, int number, LineEnd previous_end, ListEnd& end) {
+// screen holds what the settings give every screen file: the title, the RETURN marker and the
+// colour code.
+void take_line(CheckState& s, const ScreenContent& screen, int number, LineEnd previous_end,
+               ListEnd& end) {
   const MeasuredLine& line = s.line;
   if (end.empty_line != 0) {
     if (looks_like_entry(line.content)) ++end.lines_after;
@@ -54,7 +57,6 @@ void take_line(CheckState& s, int number, LineEnd previous_end, ListEnd& end) {
   }
   ++s.entry_count;
   check_length(s, number, line);
-  const ScreenContent screen{s.settings.title, s.settings.return_marker, "", s.settings.color_code};
   check_entry(s.findings, s.record_shape, screen, number, line.content, s.entry);
 }
 
@@ -110,12 +112,13 @@ bool check_list(CheckState& s, CheckEnv& env) {
   s.entry_count = 0;
   ListEnd end{};
   end.last_end = LineEnd::cr_lf;
+  const ScreenContent screen{s.settings.title, s.settings.return_marker, "", s.settings.color_code};
   for (;;) {
     bool ended = false;
     if (!check_io(s.stop, at_end(file, &ended), kCheckCountRead)) return false;
     if (ended) break;
     if (!check_io(s.stop, read_measured_line(file, env, s.line), kCheckCountRead)) return false;
-    take_line(s, ++end.lines, end.last_end, end);
+    take_line(s, screen, ++end.lines, end.last_end, end);
     end.last_end = s.line.end;
   }
   int64_t data_end = read_offset(file);
