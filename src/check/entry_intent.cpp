@@ -31,7 +31,7 @@ void find_repeats(TextView line, EntryIntent& intent) {
 }  // namespace
 
 void read_intent(TextView line, const MarkerPositions& found, EntryIntent& intent) {
-  bool ascending = true;  // the markers that stand do so in the order of their numbers
+  intent.in_order = true;
   int last = -1;
   intent.marker_count = 0;
   for (int k = 2; k <= kEntryTextCount; ++k) {
@@ -43,12 +43,12 @@ void read_intent(TextView line, const MarkerPositions& found, EntryIntent& inten
     if (marker < 0) continue;
     intent.start[k] = marker + 2;
     ++intent.marker_count;
-    if (marker < last) ascending = false;
+    if (marker < last) intent.in_order = false;
     last = marker;
   }
   if (found.dollar_count > intent.marker_count) find_repeats(line, intent);
   intent.start[1] = 0;
-  if (!ascending) {
+  if (!intent.in_order) {
     intent.end[1] = end_of_text(line, intent, 0);
     for (int k = 2; k <= kEntryTextCount; ++k) {
       if (intent.marker[k] >= 0) intent.end[k] = end_of_text(line, intent, intent.start[k]);
@@ -74,6 +74,7 @@ int text_at(const EntryIntent& intent, int offset) {
 }
 
 bool find_marker_out_of_order(const EntryIntent& intent, int* later, int* earlier) {
+  if (intent.in_order) return false;
   for (int k = 3; k <= kEntryTextCount; ++k) {
     if (intent.marker[k] < 0) continue;
     for (int j = 2; j < k; ++j) {

@@ -16,6 +16,7 @@ struct EntryIntent {
   int start[kEntryTextCount + 1];   // where text k begins and ends (0-based, end exclusive)
   int end[kEntryTextCount + 1];
   int marker_count;  // how many of $2 to $6 stand in the line
+  bool in_order;     // those that stand do so in the order of their numbers
 };
 
 // found tells where the layout found the markers of line (find_markers, cut_entry_line).
