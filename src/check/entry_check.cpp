@@ -97,11 +97,10 @@ void tell_dollar(const Entry& e, int k, TextView intended, int dollar) {
        as_shown(dropped).text);
 }
 
-// Text k as its writer meant it beside the text that the layout cuts.
-void compare_text(const Entry& e, int k) {
-  TextView intended = intended_text(e.text, e.intent, k);
+// Why text k, as written, differs from the text that the layout cuts. Out of line, so that the
+// compare of every text of a long list stays a few instructions.
+[[gnu::noinline]] void tell_cut(const Entry& e, int k, TextView intended) {
   TextView cut = e.cut[k - 1];
-  if (text_equals(intended, cut)) return;
   bool middle = k >= 2 && k <= 5;
   int dollar = k <= 5 ? find_dollar(intended) : -1;
   if (dollar >= 0 && text_equals(TextView(intended.bytes, dollar), cut)) {
@@ -118,6 +117,12 @@ void compare_text(const Entry& e, int k) {
     warn(e, "text %d comes out as %s, not as written, %s", k, as_shown(cut).text,
          as_shown(intended).text);
   }
+}
+
+// Text k as its writer meant it beside the text that the layout cuts.
+void compare_text(const Entry& e, int k) {
+  TextView intended = intended_text(e.text, e.intent, k);
+  if (!text_equals(intended, e.cut[k - 1])) tell_cut(e, k, intended);
 }
 
 void check_texts(const Entry& e) {
