@@ -14,13 +14,6 @@ constexpr Handle kWriteBack = -3;
 
 }  // namespace
 
-uint8_t CheckEnv::byte_at(int64_t offset) const {
-  int64_t index = offset - block_start_;
-  if (index >= 0 && index < static_cast<int64_t>(block_used_)) return block_[index];
-  if (index == -2 || index == -1) return before_block_[index + 2];
-  return 0;
-}
-
 void CheckEnv::watch(const uint8_t* bytes, std::size_t count) {
   if (count == 0) return;  // the end of the data: the last block stays for byte_at
   uint8_t before[2] = {byte_at(fetched_ - 2), byte_at(fetched_ - 1)};

@@ -22,7 +22,12 @@ class CheckEnv final : public Env {
 
   // A byte of the watched file at an offset as read_offset gives it, no further back than two
   // bytes before the last block fetched; 0 outside that.
-  uint8_t byte_at(int64_t offset) const;
+  uint8_t byte_at(int64_t offset) const {
+    int64_t index = offset - block_start_;
+    if (index >= 0 && index < static_cast<int64_t>(block_used_)) return block_[index];
+    if (index == -2 || index == -1) return before_block_[index + 2];
+    return 0;
+  }
 
   // What the last write-back of the settings would have stored.
   TextView written_back() const { return TextView(write_back_, write_back_length_); }

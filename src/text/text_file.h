@@ -76,7 +76,9 @@ int write_integer(TextFile& file, int32_t value, int16_t width);
 int end_line(TextFile& file);
 
 // Reading: the offset in the file of the next byte that a read takes.
-int64_t read_offset(const TextFile& file);
+inline int64_t read_offset(const TextFile& file) {
+  return file.block_offset + file.buffer_position;
+}
 
 // Shared by the reading and writing operations.
 int pass_on_buffer(TextFile& file);

@@ -100,10 +100,6 @@ int pass_line(TextFile& file, bool* empty) {
 
 }  // namespace
 
-int64_t read_offset(const TextFile& file) {
-  return file.block_offset + file.buffer_position;
-}
-
 int at_end(TextFile& file, bool* result) {
   bool available = false;
   uint8_t byte = 0;
