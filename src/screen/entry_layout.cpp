@@ -9,9 +9,12 @@ namespace {
 constexpr int16_t kWindow = 80;
 constexpr int kCenterColumn = 39;
 
-// The at most 80 bytes that begin two bytes after position p.
+// The at most 80 bytes that begin two bytes after position p (0 or more), as view_sub(line,
+// p + 2, 80) gives them.
 TextView window_after(TextView line, int p) {
-  return view_sub(line, static_cast<int16_t>(p + 2), kWindow);
+  int after = line.length - (p + 1);  // the bytes from position p + 2 on
+  if (after <= 0) return TextView(line.bytes, 0);
+  return TextView(line.bytes + p + 1, after < kWindow ? after : kWindow);
 }
 
 // Text k of 2 to 5, whose window starts after marker (0 when it is missing): the bytes of the
@@ -69,7 +72,8 @@ MarkerPositions find_markers(TextView line) {
 
 void cut_entry_texts(TextView line, const MarkerPositions& found,
                      TextView (&texts)[kEntryTextCount]) {
-  texts[0] = view_sub(line, 1, static_cast<int16_t>(found.first_dollar - 1));
+  // Text 1: the bytes before the first "$"; none in a line without one.
+  texts[0] = TextView(line.bytes, found.first_dollar > 0 ? found.first_dollar - 1 : 0);
   for (int k = 2; k <= 5; ++k) {
     texts[k - 1] = before_dollar(line, found.marker[k], found.next_dollar[k]);
   }
