@@ -26,6 +26,15 @@ TextView before_dollar(TextView line, int marker, int dollar) {
   return TextView(window.bytes, before);
 }
 
+// The position of the first "$" after the line's first byte, 0 when there is none; the text of a
+// missing marker is cut from position 2 on.
+int dollar_after_first_byte(TextView line, int first_dollar) {
+  if (first_dollar != 1) return first_dollar;
+  if (line.length < 2) return 0;
+  const void* next = std::memchr(line.bytes + 1, '$', static_cast<std::size_t>(line.length - 1));
+  return next == nullptr ? 0 : static_cast<int>(static_cast<const uint8_t*>(next) - line.bytes) + 1;
+}
+
 // The column that centres a text on column 39. A text too long for that starts in column 1:
 // a minus sign would make the cursor sequence one that terminals drop.
 int start_column(int16_t half_length) {
@@ -47,15 +56,13 @@ MarkerPositions find_markers(TextView line) {
   // One pass over the "$" of the line gives what find_sub would give for "$" and each marker,
   // and for the "$" that ends each text.
   MarkerPositions found{};
-  int waiting = 0;      // a marker that stood at the last "$": the next one ends its text
-  int after_first = 0;  // the first "$" after the line's first byte
+  int waiting = 0;  // a marker that stood at the last "$": the next one ends its text
   const uint8_t* end = line.bytes + line.length;
   for (const uint8_t* p = line.bytes; p < end; ++p) {
     p = static_cast<const uint8_t*>(std::memchr(p, '$', static_cast<std::size_t>(end - p)));
     if (p == nullptr) break;
     int position = static_cast<int>(p - line.bytes) + 1;
     if (found.dollar_count++ == 0) found.first_dollar = position;
-    if (after_first == 0 && position >= 2) after_first = position;
     if (waiting != 0) found.next_dollar[waiting] = position;
     waiting = 0;
     int k = p + 1 < end ? p[1] - '0' : 0;
@@ -64,8 +71,11 @@ MarkerPositions find_markers(TextView line) {
       waiting = k;
     }
   }
+  int after_first = -1;  // not looked for while every marker stands
   for (int k = 2; k <= kEntryTextCount; ++k) {
-    if (found.marker[k] == 0) found.next_dollar[k] = after_first;
+    if (found.marker[k] != 0) continue;
+    if (after_first < 0) after_first = dollar_after_first_byte(line, found.first_dollar);
+    found.next_dollar[k] = after_first;
   }
   return found;
 }
