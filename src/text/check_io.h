@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "platform/error_numbers.h"
+
 namespace quimbelo {
 
 // Why the run ends early: an error number (or kStopBreak, kStopTerminated) and the location
@@ -14,6 +16,11 @@ struct RunStop {
 };
 
 // A nonzero error is kept in stop with the location of this check; the result is then false.
-bool check_io(RunStop& stop, int error, uint16_t location);
+// Inline: the check of a long list makes two a line.
+inline bool check_io(RunStop& stop, int error, uint16_t location) {
+  if (error == kOk) return true;
+  stop = RunStop{error, location};
+  return false;
+}
 
 }  // namespace quimbelo
