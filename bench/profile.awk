@@ -10,13 +10,21 @@ function base(p) {
   return p
 }
 
+function directory(p) {
+  sub(/\/[^\/]*$/, "", p)
+  return p
+}
+
 function classify(p, b) {
   if (p == "") return ""
   b = base(p)
   if (b == "QUIMBELO.TX") return "QUIMBELO.TX"
   if (b == "QUIMBELO.CFG") return "QUIMBELO.CFG"
-  if (b ~ /^QUIMBELO\.CFG\.[A-Za-z0-9][A-Za-z0-9][A-Za-z0-9][A-Za-z0-9][A-Za-z0-9][A-Za-z0-9]$/)
-    return "QUIMBELO.CFG.XXXXXX"
+  # A replacement's new file: made nameless in the directory of the file it replaces (the open
+  # of that directory), written as "#inode", linked through /proc/self/fd under a short name,
+  # then renamed over the file.
+  if (b ~ /^#[0-9]+$/ || b ~ /^\.quimbelo-/ || p ~ /^\/proc\/self\/fd\//) return "new file"
+  if (p == "." || p == base(directory(screen))) return "new file"
   if (p == screen || b == base(screen)) return "screen file"
   if (p == console || p == "/dev/tty") return "console"
   if (p == stdout_file) return "standard output"
