@@ -417,19 +417,20 @@ BackgroundRun::BackgroundRun(const std::string& directory, const RunOptions& opt
   int console[2];
   if (pipe(output) != 0 || pipe(console) != 0) throw std::runtime_error("pipe failed");
   if (options.console_room) console_filler_ = fill_pipe_but(console[1], *options.console_room);
-  const std::string program = program_for(options);
-  pid_ = fork();
-  if (pid_ == 0) {
-    setsid();  // no controlling terminal: the console is standard error
-    if (options.standard_output == StandardOutput::closed_pipe) close(output[0]);
-    exec_program(program, directory, options, output[1], console[1]);
-  }
-  close(output[1]);
-  close(console[1]);
+  // A pipe whose reader is gone before the program starts: its first write must fail, which
+  // it would not if the test still held the read end then.
   if (options.standard_output == StandardOutput::closed_pipe) {
     close(output[0]);
     output[0] = -1;
   }
+  const std::string program = program_for(options);
+  pid_ = fork();
+  if (pid_ == 0) {
+    setsid();  // no controlling terminal: the console is standard error
+    exec_program(program, directory, options, output[1], console[1]);
+  }
+  close(output[1]);
+  close(console[1]);
   output_fd_ = output[0];
   console_fd_ = console[0];
 }
