@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "platform/error_numbers.h"
-#include "platform/failure_cause.h"
+#include "run/failure_diagnostic.h"
 
 namespace quimbelo {
 
@@ -26,20 +26,6 @@ constexpr char kVersion[] = "quimbelo " QUIMBELO_VERSION
                             "Copyright (c) 2026 the quimbelo authors\n"
                             "MIT licence: free to use, copy, change and pass on; no warranty.\n";
 
-// "quimbelo: standard output: CAUSE" on standard error, as a failed run names its file. Nothing
-// is left to tell of a line that cannot be written; the status still says it.
-void tell_failure(Env& env, int error) {
-  const char* parts[] = {
-      "quimbelo: standard output: ", failure_cause(error, env.last_system_error()), "\n"};
-  char line[160];
-  std::size_t length = 0;
-  for (const char* part : parts) {
-    for (; *part != '\0' && length < sizeof line; ++part) line[length++] = *part;
-  }
-  std::size_t taken = 0;
-  env.pass_on(kStandardError, reinterpret_cast<const uint8_t*>(line), length, &taken);
-}
-
 }  // namespace
 
 CommandLineRequest command_line_request(int argc, const char* const* argv) {
@@ -55,7 +41,9 @@ int answer_request(CommandLineRequest request, Env& env) {
   std::size_t taken = 0;
   int error = env.pass_on(kStandardOutput, reinterpret_cast<const uint8_t*>(text), length, &taken);
   if (error == kOk && taken != length) error = kErrorDiskFull;
-  if (error != kOk) tell_failure(env, error);
+  // Named as a failed run names its file.
+  if (error != kOk)
+    write_failure_diagnostic(env, "standard output", error, env.last_system_error());
   return error;
 }
 

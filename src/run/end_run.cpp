@@ -9,18 +9,14 @@ namespace quimbelo {
 namespace {
 
 // The report on standard output, then the file and the cause on standard error. Nothing is
-// left to tell of a line that cannot be written; the status still says it.
+// left to tell of a report that cannot be written; the status still says it.
 void write_report(Env& env, const ProgramState& state, int system_error) {
   uint8_t report[kErrorReportLength];
   format_error_report(state.stop.error, state.stop.location, report);
   std::size_t taken = 0;
   env.pass_on(kStandardOutput, report, sizeof report, &taken);
-  char line[kDiagnosticMaximum];
-  int length = format_failure_diagnostic(state, system_error, line);
-  if (length > 0) {
-    env.pass_on(kStandardError, reinterpret_cast<const uint8_t*>(line),
-                static_cast<std::size_t>(length), &taken);
-  }
+  const char* file = failed_file(state);
+  if (file != nullptr) write_failure_diagnostic(env, file, state.stop.error, system_error);
 }
 
 }  // namespace

@@ -6,10 +6,8 @@
 
 namespace quimbelo {
 
-namespace {
-
-// The file that the failed check was about: the screen file for its own checks (05xx), the
-// file work_file was bound to for counting, the settings and the chosen entry (02xx to 04xx).
+// The screen file for its own checks (05xx), the file work_file was bound to for counting, the
+// settings and the chosen entry (02xx to 04xx).
 const char* failed_file(const ProgramState& state) {
   switch (state.stop.location >> 8) {
     case 0x02:
@@ -23,16 +21,15 @@ const char* failed_file(const ProgramState& state) {
   }
 }
 
-}  // namespace
-
-int format_failure_diagnostic(const ProgramState& state, int system_error,
-                              char (&line)[kDiagnosticMaximum]) {
-  const char* file = failed_file(state);
-  if (file == nullptr) return 0;
+void write_failure_diagnostic(Env& env, const char* file, int error, int system_error) {
+  char line[16 + kFileNameMaximum + 128];
   int n = std::snprintf(line, sizeof line, "quimbelo: %s: %s\n", file,
-                        failure_cause(state.stop.error, system_error));
-  if (n < 0) return 0;
-  return n < static_cast<int>(sizeof line) ? n : static_cast<int>(sizeof line) - 1;
+                        failure_cause(error, system_error));
+  if (n <= 0) return;
+  std::size_t length =
+      n < static_cast<int>(sizeof line) ? static_cast<std::size_t>(n) : sizeof line - 1;
+  std::size_t taken = 0;
+  env.pass_on(kStandardError, reinterpret_cast<const uint8_t*>(line), length, &taken);
 }
 
 }  // namespace quimbelo

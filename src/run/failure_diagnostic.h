@@ -2,14 +2,16 @@
 // After a failed file operation, one line on standard error that names the file and the
 // cause, in the form of the C library's error(): "quimbelo: QUIMBELO.CFG: Permission denied".
 
+#include "platform/env.h"
 #include "run/program_state.h"
 
 namespace quimbelo {
 
-inline constexpr int kDiagnosticMaximum = 16 + kFileNameMaximum + 128;
+// The file that the failed check of state was about; nullptr when the stop names no file.
+const char* failed_file(const ProgramState& state);
 
-// The line for the stop of state, LF included; gives its length, 0 when the stop names no file.
-int format_failure_diagnostic(const ProgramState& state, int system_error,
-                              char (&line)[kDiagnosticMaximum]);
+// Writes the line for file and the cause of error (system_error from the Env, 0 for none).
+// Nothing is left to tell of a line that cannot be written; the status still says it.
+void write_failure_diagnostic(Env& env, const char* file, int error, int system_error);
 
 }  // namespace quimbelo
