@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
 #include "platform/cp437_glyphs.h"
 #include "platform/signal_flags.h"
@@ -44,21 +43,15 @@ void show_glyphs(LinuxConsole& console, const uint8_t* bytes, std::size_t count)
   write_all(console.fd, out, used);
 }
 
-void show_waiting(LinuxConsole& console) {
-  show_glyphs(console, console.waiting, console.waiting_count);
-  console.waiting_count = 0;
-}
-
 }  // namespace
 
 void open_console(LinuxConsole& console) {
   console = LinuxConsole{};
+  // Fails with ENXIO without a controlling terminal; a terminal that cannot be opened for some
+  // other reason cannot be shown anything either.
   console.fd = open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
-  console.owns_fd = console.fd >= 0;
-  if (!console.owns_fd) console.fd = STDERR_FILENO;
-  console.is_terminal = isatty(console.fd) == 1;
   // Only a job in the foreground may change the terminal; a background one leaves it alone.
-  if (!console.is_terminal || tcgetpgrp(console.fd) != getpgrp()) return;
+  if (console.fd < 0 || tcgetpgrp(console.fd) != getpgrp()) return;
   if (tcgetattr(console.fd, &console.saved_settings) != 0) return;
   struct termios quiet = console.saved_settings;
   quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHOCTL);
@@ -66,23 +59,11 @@ void open_console(LinuxConsole& console) {
 }
 
 void console_write(LinuxConsole& console, const uint8_t* bytes, std::size_t count) {
-  if (!console.is_terminal && !console.clear_passed) {
-    if (count <= sizeof console.waiting - console.waiting_count) {
-      std::memcpy(console.waiting + console.waiting_count, bytes, count);
-      console.waiting_count += count;
-      return;
-    }
-    show_waiting(console);
-  }
-  show_glyphs(console, bytes, count);
+  if (console.fd >= 0) show_glyphs(console, bytes, count);
 }
 
 void console_clear(LinuxConsole& console) {
-  if (!console.is_terminal) {
-    console.waiting_count = 0;  // what the clear would erase from a screen never shows
-    console.clear_passed = true;
-    return;
-  }
+  if (console.fd < 0) return;
   static constexpr char kClear[] = "\x1b[0;37;40m\x1b[2J\x1b[H";
   write_control(console, kClear, sizeof kClear - 1);
   console.cleared = true;
@@ -90,11 +71,10 @@ void console_clear(LinuxConsole& console) {
 
 void console_discard_keystrokes(LinuxConsole& console) {
   // Keys that stay waiting only reach the shell afterwards; nothing here can do more.
-  if (console.is_terminal) static_cast<void>(tcflush(console.fd, TCIFLUSH));
+  if (console.fd >= 0) static_cast<void>(tcflush(console.fd, TCIFLUSH));
 }
 
 void close_console(LinuxConsole& console) {
-  show_waiting(console);
   if (console.cleared) {
     static constexpr char kDefaultRendition[] = "\x1b[0m";
     write_control(console, kDefaultRendition, sizeof kDefaultRendition - 1);
@@ -104,7 +84,7 @@ void close_console(LinuxConsole& console) {
   if (console.echo_changed) {
     static_cast<void>(tcsetattr(console.fd, TCSANOW, &console.saved_settings));
   }
-  if (console.owns_fd) close_descriptor(console.fd);
+  if (console.fd >= 0) close_descriptor(console.fd);
   console = LinuxConsole{};
   console.fd = -1;
 }

@@ -172,11 +172,11 @@ TEST(InputFilesRun, BannerShowsTheOutputPathUnderRa) {
   std::filesystem::create_directories(dir.file("ra/sub"));
   RunOptions options;
   options.environment = {"RAX=falsch/", "ra=klein/", "RA=ra/"};
-  RunResult result = run_program_in(dir.path(), options);
-  EXPECT_EQ(result.exit_status, 0) << result.standard_output;
-  EXPECT_NE(result.console.find("\r\n   Erzeuge Ausgabe-Datei: \r\n   ra/sub/BILD.ANS\r\n"),
+  TerminalRun run(dir.path(), options);
+  EXPECT_EQ(run.wait_exit(), 0) << run.standard_output();
+  EXPECT_NE(run.shown().find("\r\n   Erzeuge Ausgabe-Datei: \r\r\n   ra/sub/BILD.ANS\r\r\n"),
             std::string::npos)
-      << result.console;
+      << run.shown();
   EXPECT_TRUE(dir.exists("ra/sub/BILD.ANS"));
   EXPECT_EQ(dir.read("QUIMBELO.CFG"), "Anna\r\n2\r\n1\r\nBILD.ANS\r\nsub/\r\n");
 }

@@ -1,7 +1,6 @@
-// The break key (the terminal's interrupt character, 0x03, or SIGINT without a terminal)
-// pressed while the program waits at a step or at a console write: the run goes on to its next
-// break check, at the end of a console line, after 128 bytes of a longer one, or at its end,
-// and ends there with "^C".
+// The break key (the terminal's interrupt character, 0x03) pressed while the program waits at
+// a step or at a console write: the run goes on to its next break check, at the end of a
+// console line, after 128 bytes of a longer one, or at its end, and ends there with "^C".
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -10,11 +9,15 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
 
+#include "run/program_state.h"
+#include "run/run_program.h"
 #include "support/expected_output.h"
+#include "support/memory_env.h"
 #include "support/program_runner.h"
 #include "support/run_inputs.h"
 #include "support/temp_dir.h"
@@ -104,38 +107,36 @@ TEST(BreakKey, AfterTheBannerTheScreenFileIsCompletedBeforeTheCaret) {
   }
 }
 
-// What the console shows without a terminal, where an LF stays an LF.
-std::string without_terminal(const std::string& shown) {
-  std::string lines = shown;
-  for (std::size_t at; (at = lines.find("\r\r\n")) != std::string::npos;) lines.erase(at, 1);
-  return lines;
-}
-
 TEST(BreakKey, InsideALongConsoleLineEndsTheRunAfterItsFirst128Bytes) {
-  if (const char* why = why_holds_cannot_be_seen()) GTEST_SKIP() << why;
   // Line 5 holds the output path: three blanks and a name of 200 bytes.
   std::string name;
   for (int i = 0; i < 200; ++i) name.push_back(static_cast<char>('a' + i % 26));
   const std::string settings = "Anna\r\n2\r\n1\r\n" + name + "\r\n\r\n";
-  // Without a terminal line 1 is not shown: the clear that follows it erases it from a screen.
-  const std::string undisturbed = without_terminal(banner_lines(name));
+  // The console's bytes as the program passes them on: line 1 literally, LF as LF.
+  const std::string undisturbed = "\x1b[0;37m\r\n" + without_terminal(banner_lines(name));
   const std::size_t line_5 = undisturbed.find("   " + name);
   ASSERT_NE(line_5, std::string::npos);
-  TempDir dir;
-  dir.write("QUIMBELO.CFG", settings);
-  dir.write("QUIMBELO.TX", kEntryList);
-  // The lines before line 5 fit in the console's pipe; the first block of line 5 waits there.
-  RunOptions options;
-  options.console_room = line_5;
-  BackgroundRun run(dir.path(), options);
-  ASSERT_TRUE(wait_until_held_writing(run.pid(), STDERR_FILENO));
-  ASSERT_EQ(kill(run.pid(), SIGINT), 0);
-  RunResult result = run.wait();
-  EXPECT_EQ(result.exit_status, 255);
-  EXPECT_EQ(result.console, undisturbed.substr(0, line_5 + 128) + "^C\r\n");
-  EXPECT_EQ(result.standard_output, "");
-  EXPECT_EQ(dir.read("QUIMBELO.CFG"), settings);
-  EXPECT_EQ(dir.names(), (std::set<std::string>{"QUIMBELO.CFG", "QUIMBELO.TX"}));
+  struct Case {
+    const char* name;
+    std::size_t pressed_at;  // the console byte shown when the key is pressed
+  };
+  const Case cases[] = {
+      {"at the first byte of line 5", line_5},
+      {"at its 128th byte", line_5 + 127},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryEnv env;
+    env.files["QUIMBELO.CFG"] = settings;
+    env.files["QUIMBELO.TX"] = kEntryList;
+    env.break_at_console_byte = c.pressed_at;
+    auto state = std::make_unique<ProgramState>();  // zeroed, as at the start of a run
+    EXPECT_EQ(run_program(*state, env), 255);
+    EXPECT_EQ(env.console, undisturbed.substr(0, line_5 + 128) + "^C\r\n");
+    EXPECT_EQ(env.standard_output, "");
+    EXPECT_EQ(env.files["QUIMBELO.CFG"], settings);
+    EXPECT_EQ(env.files.count(name), 0u);
+  }
 }
 
 TEST(BreakKey, PendingWhenAnErrorStopBeginsDropsTheReport) {

@@ -67,9 +67,9 @@ TEST(ErrorReport, ShowsTheNumberInThreeDigitsAndTheFailingCheck) {
     ASSERT_EQ(expected.size(), 33u);
     EXPECT_EQ(result.standard_output, expected);
     EXPECT_EQ(result.exit_status, c.error);
-    // The report is standard output's alone; standard error ends with the diagnostic.
-    EXPECT_EQ(result.console.find("Runtime error"), std::string::npos) << result.console;
-    EXPECT_TRUE(result.console.ends_with(c.diagnostic)) << result.console;
+    // The report is standard output's alone; standard error gets the diagnostic and nothing
+    // of the console, as the run has no terminal.
+    EXPECT_EQ(result.console, c.diagnostic);
   }
 }
 

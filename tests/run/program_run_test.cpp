@@ -60,18 +60,39 @@ TEST(ProgramRun, TerminalShowsLineOneTheClearAndTheBannerAndNothingElse) {
   EXPECT_EQ(dir.read("QUIMBELO.CFG"), kSettingsWritten);
 }
 
-TEST(ProgramRun, WithoutATerminalTheConsoleShowsTheBannerAlone) {
-  TempDir dir;
-  dir.write("QUIMBELO.CFG", kSettings);
-  dir.write("QUIMBELO.TX", kEntryList);
-  RunResult result = run_program_in(dir.path());
-  EXPECT_EQ(result.exit_status, 0);
-  // Line 1 is gone as the clear erases it from a screen; the clear itself writes nothing.
-  EXPECT_EQ(result.console, without_terminal(kBanner));
-  EXPECT_EQ(result.standard_output, "");
+// Without a controlling terminal (cron, a service, setsid) the run has no screen: standard
+// error gets nothing of the console, only the diagnostic of a failure.
+TEST(ProgramRun, WithoutATerminalOnlyAFailureIsWritten) {
+  struct Case {
+    const char* name;
+    std::string settings;
+    bool entry_list;
+    int status;
+    std::string report;
+    std::string diagnostic;
+  };
+  const Case cases[] = {
+      {"complete run", kSettings, true, 0, "", ""},
+      {"missing entry list", kSettings, false, 2, expected_report(2, 0x0201),
+       expected_diagnostic("QUIMBELO.TX", "No such file or directory")},
+      // Stopped after the point where a terminal shows the banner.
+      {"missing screen file directory", "Anna\r\n2\r\n1\r\nBILD.ANS\r\nfehlt/\r\n", true, 3,
+       expected_report(3, 0x0501),
+       expected_diagnostic("fehlt/BILD.ANS", "No such file or directory")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    dir.write("QUIMBELO.CFG", c.settings);
+    if (c.entry_list) dir.write("QUIMBELO.TX", kEntryList);
+    RunResult result = run_program_in(dir.path());
+    EXPECT_EQ(result.exit_status, c.status);
+    EXPECT_EQ(result.standard_output, c.report);
+    EXPECT_EQ(result.console, c.diagnostic);
+  }
 }
 
-TEST(ProgramRun, WithoutATerminalLineOneThatNoClearFollowsStays) {
+TEST(ProgramRun, WithoutATerminalTheBreakKeyEndsTheRunWithoutCaret) {
   TempDir dir;
   dir.write("QUIMBELO.CFG", kSettings);
   dir.make_fifo("QUIMBELO.TX");
@@ -81,8 +102,10 @@ TEST(ProgramRun, WithoutATerminalLineOneThatNoClearFollowsStays) {
   ASSERT_TRUE(feed_fifo(dir.file("QUIMBELO.TX"), kEntryList));
   RunResult result = run.wait();
   EXPECT_EQ(result.exit_status, 255);
-  EXPECT_EQ(result.console, without_terminal(kLine1 + kCaret));
+  EXPECT_EQ(result.console, "");
   EXPECT_EQ(result.standard_output, "");
+  EXPECT_EQ(dir.read("QUIMBELO.CFG"), kSettingsWritten);
+  EXPECT_FALSE(dir.exists("BILD.ANS"));
 }
 
 TEST(ProgramRun, ArgumentsChangeNothing) {

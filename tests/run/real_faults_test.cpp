@@ -258,13 +258,23 @@ TEST(RealFaults, ScreenFileToAStandardOutputThatTakesNothing) {
     EXPECT_EQ(result.signal, 0);
     EXPECT_EQ(result.exit_status, c.status);
     EXPECT_EQ(dir.read("QUIMBELO.CFG"), kSettingsToStandardOutputWritten);
-    // The banner was shown; its line 5 is the three blanks of an empty path.
-    EXPECT_NE(result.console.find("   Erzeuge Ausgabe-Datei: \r\n   \r\n---"), std::string::npos)
-        << result.console;
-    EXPECT_TRUE(result.console.ends_with(expected_diagnostic("standard output", c.cause)))
-        << result.console;
+    EXPECT_EQ(result.console, expected_diagnostic("standard output", c.cause));
     EXPECT_EQ(dir.names(), kInputNames);
   }
+}
+
+TEST(RealFaults, UnderATerminalTheBannerOfAnEmptyPathComesBeforeTheFailure) {
+  TempDir dir;
+  write_inputs(dir, kSettingsToStandardOutput);
+  RunOptions options;
+  options.standard_output = StandardOutput::dev_full;
+  TerminalRun run(dir.path(), options);
+  EXPECT_EQ(run.wait_exit(), 101);
+  // Line 5 is the three blanks of an empty path.
+  EXPECT_EQ(run.shown(),
+            kLine1 + kClear + banner_lines("") + kDefaultRendition +
+                expected_diagnostic("standard output", "No space left on device", true));
+  EXPECT_EQ(dir.read("QUIMBELO.CFG"), kSettingsToStandardOutputWritten);
 }
 
 TEST(RealFaults, ClosedStandardOutputIsTakenByNoFile) {

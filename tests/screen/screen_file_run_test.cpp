@@ -40,13 +40,13 @@ TEST(ScreenFileRun, JoinsRaDirectoryAndNameWithoutSeparator) {
   prepare(dir, settings_file("Anna", "2", "+01", "BILD.ANS", "us/"), kEntry);
   RunOptions options;
   options.environment = {"RA=" + dir.file("a")};
-  RunResult result = run_program_in(dir.path(), options);
-  EXPECT_EQ(result.exit_status, 0);
-  EXPECT_EQ(result.standard_output, "");
+  TerminalRun run(dir.path(), options);
+  EXPECT_EQ(run.wait_exit(), 0);
+  EXPECT_EQ(run.standard_output(), "");
   EXPECT_EQ(dir.read("aus/BILD.ANS"), screen_file(title_for("Anna"), true, regular_texts("0;34")));
   EXPECT_EQ(dir.read("QUIMBELO.CFG"), settings_file("Anna", "2", "1", "BILD.ANS", "us/"));
-  EXPECT_NE(result.console.find("   " + dir.file("aus/BILD.ANS")), std::string::npos)
-      << result.console;
+  EXPECT_NE(run.shown().find("   " + dir.file("aus/BILD.ANS") + "\r\r\n"), std::string::npos)
+      << run.shown();
 }
 
 TEST(ScreenFileRun, ReturnMarkerOnlyWhenTheNumberIsOne) {
@@ -210,12 +210,12 @@ TEST(ScreenFileRun, ExistingFileIsReplaced) {
 TEST(ScreenFileRun, MissingDirectoryStopsAfterTheWriteBackAndBanner) {
   TempDir dir;
   prepare(dir, settings_file("Anna", "2", "+01", "BILD.ANS", "fehlt/"), kEntry);
-  RunResult result = run_program_in(dir.path());
-  EXPECT_EQ(result.exit_status, 3);
-  EXPECT_EQ(result.standard_output, "Runtime error 003 at 0000:0501.\r\n");
+  TerminalRun run(dir.path());
+  EXPECT_EQ(run.wait_exit(), 3);
+  EXPECT_EQ(run.standard_output(), "Runtime error 003 at 0000:0501.\r\n");
   EXPECT_EQ(dir.read("QUIMBELO.CFG"), settings_file("Anna", "2", "1", "BILD.ANS", "fehlt/"));
-  EXPECT_NE(result.console.find("Erzeuge Ausgabe-Datei: "), std::string::npos) << result.console;
-  EXPECT_NE(result.console.find("   fehlt/BILD.ANS"), std::string::npos) << result.console;
+  EXPECT_NE(run.shown().find("Erzeuge Ausgabe-Datei: "), std::string::npos) << run.shown();
+  EXPECT_NE(run.shown().find("   fehlt/BILD.ANS\r\r\n"), std::string::npos) << run.shown();
   EXPECT_FALSE(dir.exists("fehlt"));
 }
 

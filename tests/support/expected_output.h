@@ -21,8 +21,8 @@ inline std::string banner_lines(const std::string& output_path) {
          "   " + output_path + "\r\r\n" + kRule + "\r\r\n";
 }
 
-// What standard error, the console without a terminal, gets for what a terminal shows: the
-// bytes as written, each line ending in CR LF alone.
+// The bytes the program passes on to the console for what a terminal shows: each line ending
+// in CR LF alone, before the terminal's output processing.
 inline std::string without_terminal(std::string shown) {
   for (std::size_t at = shown.find("\r\r\n"); at != std::string::npos;
        at = shown.find("\r\r\n", at)) {

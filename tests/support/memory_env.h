@@ -61,6 +61,8 @@ class MemoryEnv final : public Env {
 
   std::string console;  // the bytes passed on to kConsole
   bool break_pending = false;
+  // The break key is pressed while the console shows its byte at this offset (once).
+  std::size_t break_at_console_byte = SIZE_MAX;
   std::vector<std::string> variables;  // "NAME=value"
   TimeOfDay time{12, 34, 56, 78};
 
@@ -188,6 +190,10 @@ class MemoryEnv final : public Env {
     std::size_t n = count < limit ? count : limit;
     target->append(reinterpret_cast<const char*>(bytes), n);
     *taken = call.done = n;
+    if (handle == kConsole && console.size() > break_at_console_byte) {
+      break_pending = true;
+      break_at_console_byte = SIZE_MAX;
+    }
     if (handle == kConsole && break_pending) return call.error = kStopBreak;
     return kOk;
   }

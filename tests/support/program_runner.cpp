@@ -158,21 +158,6 @@ bool make_mounts(const RunOptions& options) {
   _exit(122);
 }
 
-// Shrinks the pipe to one page and fills it but for room bytes. A write of up to a page that
-// does not fit in the page's rest then waits until the reader has emptied the page.
-std::size_t fill_pipe_but(int fd, std::size_t room) {
-  const long page = sysconf(_SC_PAGESIZE);
-  if (fcntl(fd, F_SETPIPE_SZ, static_cast<int>(page)) != page ||
-      room > static_cast<std::size_t>(page)) {
-    throw std::runtime_error("cannot make a pipe of one page");
-  }
-  const std::string filler(static_cast<std::size_t>(page) - room, '.');
-  if (write(fd, filler.data(), filler.size()) != static_cast<ssize_t>(filler.size())) {
-    throw std::runtime_error("cannot fill the pipe");
-  }
-  return filler.size();
-}
-
 int milliseconds_until(std::chrono::steady_clock::time_point deadline) {
   auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
       deadline - std::chrono::steady_clock::now());
@@ -416,7 +401,6 @@ BackgroundRun::BackgroundRun(const std::string& directory, const RunOptions& opt
   int output[2];
   int console[2];
   if (pipe(output) != 0 || pipe(console) != 0) throw std::runtime_error("pipe failed");
-  if (options.console_room) console_filler_ = fill_pipe_but(console[1], *options.console_room);
   // A pipe whose reader is gone before the program starts: its first write must fail, which
   // it would not if the test still held the read end then.
   if (options.standard_output == StandardOutput::closed_pipe) {
@@ -426,7 +410,7 @@ BackgroundRun::BackgroundRun(const std::string& directory, const RunOptions& opt
   const std::string program = program_for(options);
   pid_ = fork();
   if (pid_ == 0) {
-    setsid();  // no controlling terminal: the console is standard error
+    setsid();  // no controlling terminal, so the run has no console
     exec_program(program, directory, options, output[1], console[1]);
   }
   close(output[1]);
@@ -457,7 +441,6 @@ void BackgroundRun::collect_streams(std::chrono::steady_clock::time_point deadli
       if (ends[i].revents != 0) read_some(*fds[i], *streams[i]);
     }
   }
-  result.console.erase(0, console_filler_);
 }
 
 RunResult BackgroundRun::wait() {

@@ -1,7 +1,7 @@
 #pragma once
 // Starts the built program as a real process: in a directory, with a chosen environment,
-// limits, user and standard streams, without a controlling terminal (so the console is
-// standard error) or under a pseudo-terminal.
+// limits, user and standard streams, without a controlling terminal (so the console shows
+// nothing) or under a pseudo-terminal.
 
 #include <sys/types.h>
 
@@ -37,9 +37,6 @@ struct RunOptions {
   // An absolute path that the run sees as a mount point, bound onto itself in a mount
   // namespace of the run's own (needs root): it can be written, but not renamed over.
   std::string mount_point;
-  // Without a terminal: the console's pipe takes only this many bytes until the test reads
-  // it, so the run can be held at a console write that does not fit.
-  std::optional<std::size_t> console_room;
   // A program that starts the built one, with its arguments, such as a tracer: the built
   // program's path and its own arguments follow them.
   std::vector<std::string> wrapper;
@@ -49,7 +46,7 @@ struct RunResult {
   int exit_status = -1;  // -1 when ended by a signal
   int signal = 0;
   std::string standard_output;
-  std::string console;  // standard error, where the console goes without a terminal
+  std::string console;  // standard error
 };
 
 // Runs the program in directory and waits for it (60 s at most, as BackgroundRun::wait).
@@ -104,7 +101,6 @@ class BackgroundRun {
   pid_t pid_ = -1;
   int output_fd_ = -1;
   int console_fd_ = -1;
-  std::size_t console_filler_ = 0;  // bytes of the test's own ahead of the console's
 };
 
 // Why no test can see where the program is held, when procfs hides the call that a process
