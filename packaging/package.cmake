@@ -41,9 +41,17 @@ install(FILES ${PROJECT_SOURCE_DIR}/packaging/lintian-overrides
 install(FILES
   ${PROJECT_SOURCE_DIR}/example/QUIMBELO.CFG
   ${PROJECT_SOURCE_DIR}/example/QUIMBELO.TX
-  ${PROJECT_SOURCE_DIR}/example/quimbelo.service
-  ${PROJECT_SOURCE_DIR}/example/quimbelo.timer
   DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
+
+# The template service and timer, and the system user they run as. systemd and systemd-sysusers
+# look in PREFIX/lib under /usr and /usr/local alike; the package's maintainer script creates
+# the user, and no instance is enabled until the administrator names one.
+install(FILES
+  ${PROJECT_SOURCE_DIR}/packaging/systemd/quimbelo@.service
+  ${PROJECT_SOURCE_DIR}/packaging/systemd/quimbelo@.timer
+  DESTINATION lib/systemd/system)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/systemd/quimbelo.sysusers
+  DESTINATION lib/sysusers.d RENAME quimbelo.conf)
 
 set(CPACK_PACKAGE_NAME quimbelo)
 set(CPACK_PACKAGE_VENDOR "the quimbelo authors")
@@ -55,9 +63,10 @@ current directory, lays its six texts out centred in a fixed frame under a
 personal title taken from QUIMBELO.CFG, and writes the result as a screen
 file of ECMA-48 (ANSI) control sequences and code page 437 characters for an
 80 x 25 text screen. It needs no input, so it suits being run unattended:
-the examples hold a systemd service and timer. quimbelo-check reads both
-files as a run would and says what will look wrong, and shows the screen
-file of any entry.")
+the package brings a sandboxed systemd service and timer for each directory
+under /var/lib/quimbelo, and the system user they run as. quimbelo-check
+reads both files as a run would and says what will look wrong, and shows
+the screen file of any entry.")
 set(CPACK_GENERATOR DEB)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "quimbelo developers <quimbelo@example.org>")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
@@ -65,4 +74,6 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/packaging/postinst)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)
