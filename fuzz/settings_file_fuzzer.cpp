@@ -38,28 +38,29 @@ struct Values {
   std::abort();
 }
 
-// The program's reading; an error number or 0.
-int read_values(const std::string& file_bytes, std::size_t fetch_size, Values& out) {
+// The program's reading; an error number, kOk when it read everything.
+quimbelo::ErrorNumber read_values(const std::string& file_bytes, std::size_t fetch_size,
+                                  Values& out) {
   MemoryEnv env;
   env.fetch_limit = fetch_size;
   env.files[kName] = file_bytes;
   TextFile file{};
   quimbelo::assign_file(file, kName);
-  if (quimbelo::open_for_reading(file, env) != 0) fail("open failed");
+  if (quimbelo::open_for_reading(file, env) != quimbelo::kOk) fail("open failed");
   BoundedString line{};
   int32_t marker = 0;
-  int error = quimbelo::read_line(file, line);
+  quimbelo::ErrorNumber error = quimbelo::read_line(file, line);
   out.title_name = text_of(line);
-  if (error == 0) error = quimbelo::read_line(file, line);
+  if (error == quimbelo::kOk) error = quimbelo::read_line(file, line);
   out.color_code = text_of(line);
-  if (error == 0) error = quimbelo::read_integer_line(file, &marker);
+  if (error == quimbelo::kOk) error = quimbelo::read_integer_line(file, &marker);
   out.return_marker = static_cast<int16_t>(marker);
-  if (error == 0) error = quimbelo::read_line(file, line);
+  if (error == quimbelo::kOk) error = quimbelo::read_line(file, line);
   out.output_name = text_of(line);
-  if (error == 0) error = quimbelo::read_line(file, line);
+  if (error == quimbelo::kOk) error = quimbelo::read_line(file, line);
   out.output_dir = text_of(line);
-  int close_error = quimbelo::close_file(file);
-  return error != 0 ? error : close_error;
+  quimbelo::ErrorNumber close_error = quimbelo::close_file(file);
+  return error != quimbelo::kOk ? error : close_error;
 }
 
 bool first_line_end_is_line_feed(const std::string& data) {
@@ -139,13 +140,14 @@ std::string write_values(const Values& v) {
   MemoryEnv env;
   TextFile file{};
   quimbelo::assign_file(file, kName);
-  if (quimbelo::open_for_replacing(file, env, quimbelo::Replacement::durable) != 0)
+  if (quimbelo::open_for_replacing(file, env, quimbelo::Replacement::durable) != quimbelo::kOk)
     fail("create failed");
-  if (quimbelo::write_line(file, view_of(v.title_name)) != 0 ||
-      quimbelo::write_line(file, view_of(v.color_code)) != 0 ||
-      quimbelo::write_integer_line(file, v.return_marker) != 0 ||
-      quimbelo::write_line(file, view_of(v.output_name)) != 0 ||
-      quimbelo::write_line(file, view_of(v.output_dir)) != 0 || quimbelo::close_file(file) != 0) {
+  if (quimbelo::write_line(file, view_of(v.title_name)) != quimbelo::kOk ||
+      quimbelo::write_line(file, view_of(v.color_code)) != quimbelo::kOk ||
+      quimbelo::write_integer_line(file, v.return_marker) != quimbelo::kOk ||
+      quimbelo::write_line(file, view_of(v.output_name)) != quimbelo::kOk ||
+      quimbelo::write_line(file, view_of(v.output_dir)) != quimbelo::kOk ||
+      quimbelo::close_file(file) != quimbelo::kOk) {
     fail("write-back failed");
   }
   return env.files[kName];
@@ -166,13 +168,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   std::string file_bytes(reinterpret_cast<const char*>(data + 1), size - 1);
 
   Values values;
-  int error = read_values(file_bytes, fetch_size, values);
+  quimbelo::ErrorNumber error = read_values(file_bytes, fetch_size, values);
   std::optional<Values> expected = reference_values(file_bytes);
   if (!expected) {
     if (error != quimbelo::kErrorInvalidNumber) fail("an invalid number is not error 106");
     return 0;
   }
-  if (error != 0) fail("a valid file gives an error");
+  if (error != quimbelo::kOk) fail("a valid file gives an error");
   if (!(values == *expected)) fail("the values differ from the reference reading");
   for (const std::string* s :
        {&values.title_name, &values.color_code, &values.output_name, &values.output_dir}) {
@@ -186,7 +188,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (written != canonical) fail("the write-back is not in canonical form");
 
   Values again;
-  if (read_values(written, fetch_size, again) != 0) fail("the write-back does not read back");
+  if (read_values(written, fetch_size, again) != quimbelo::kOk)
+    fail("the write-back does not read back");
   if (!(again == values)) fail("the write-back reads back to other values");
   if (write_values(again) != written) fail("the second write-back differs from the first");
   return 0;

@@ -7,13 +7,6 @@
 
 namespace quimbelo {
 
-namespace {
-
-// Not a descriptor: the settings' write-back, which stays in memory.
-constexpr Handle kWriteBack = -3;
-
-}  // namespace
-
 void CheckEnv::watch(const uint8_t* bytes, std::size_t count) {
   if (count == 0) return;  // the end of the data: the last block stays for byte_at
   uint8_t before[2] = {byte_at(fetched_ - 2), byte_at(fetched_ - 1)};
@@ -24,10 +17,10 @@ void CheckEnv::watch(const uint8_t* bytes, std::size_t count) {
   fetched_ += static_cast<int64_t>(count);
 }
 
-int CheckEnv::print(Handle stream, const uint8_t* bytes, std::size_t count) {
+ErrorNumber CheckEnv::print(Handle stream, const uint8_t* bytes, std::size_t count) {
   while (count > 0) {
     std::size_t taken = 0;
-    int error = linux_.pass_on(stream, bytes, count, &taken);
+    ErrorNumber error = linux_.pass_on(stream, bytes, count, &taken);
     if (error != kOk) return error;
     if (taken == 0) return kErrorDiskFull;
     bytes += taken;
@@ -36,7 +29,7 @@ int CheckEnv::print(Handle stream, const uint8_t* bytes, std::size_t count) {
   return kOk;
 }
 
-int CheckEnv::show(const uint8_t* bytes, std::size_t count) {
+ErrorNumber CheckEnv::show(const uint8_t* bytes, std::size_t count) {
   if (screen_output_ == ScreenOutput::code_page_bytes) return print(kStandardOutput, bytes, count);
   uint8_t converted[256 * kUtf8GlyphMaximum];
   std::size_t used = 0;
@@ -44,7 +37,7 @@ int CheckEnv::show(const uint8_t* bytes, std::size_t count) {
     uint8_t glyph[kUtf8GlyphMaximum];
     int n = terminal_utf8(bytes[i], glyph);
     if (used + static_cast<std::size_t>(n) > sizeof converted) {
-      int error = print(kStandardOutput, converted, used);
+      ErrorNumber error = print(kStandardOutput, converted, used);
       if (error != kOk) return error;
       used = 0;
     }
@@ -54,8 +47,8 @@ int CheckEnv::show(const uint8_t* bytes, std::size_t count) {
   return print(kStandardOutput, converted, used);
 }
 
-int CheckEnv::open_existing(const char* name, Handle* handle) {
-  int error = linux_.open_existing(name, handle);
+ErrorNumber CheckEnv::open_existing(const char* name, Handle* handle) {
+  ErrorNumber error = linux_.open_existing(name, handle);
   if (error != kOk) return error;
   watched_ = *handle;
   fetched_ = 0;
@@ -66,28 +59,30 @@ int CheckEnv::open_existing(const char* name, Handle* handle) {
   return kOk;
 }
 
-int CheckEnv::create_file(const char*, Handle*) {
+ErrorNumber CheckEnv::create_file(const char*, Handle*) {
   return kErrorAccessDenied;  // the check writes no file
 }
 
-int CheckEnv::create_replacement(const char*, Replacement kind, Handle* handle) {
+ErrorNumber CheckEnv::create_replacement(const char*, Replacement kind, Handle* handle) {
   // Only the settings' write-back is made, and only in memory; the check writes no file.
   if (kind != Replacement::durable) return kErrorAccessDenied;
   write_back_length_ = 0;
-  *handle = kWriteBack;
+  *handle = kInMemoryWriteBack;
   return kOk;
 }
 
-int CheckEnv::fetch(Handle handle, uint8_t* buffer, std::size_t capacity, std::size_t* got) {
-  int error = linux_.fetch(handle, buffer, capacity, got);
+ErrorNumber CheckEnv::fetch(Handle handle, uint8_t* buffer, std::size_t capacity,
+                            std::size_t* got) {
+  ErrorNumber error = linux_.fetch(handle, buffer, capacity, got);
   if (error != kOk) return error;
   if (handle == watched_) watch(buffer, *got);
   return kOk;
 }
 
-int CheckEnv::pass_on(Handle handle, const uint8_t* bytes, std::size_t count, std::size_t* taken) {
+ErrorNumber CheckEnv::pass_on(Handle handle, const uint8_t* bytes, std::size_t count,
+                              std::size_t* taken) {
   *taken = 0;
-  if (handle == kWriteBack) {
+  if (handle == kInMemoryWriteBack) {
     std::size_t room = kDurableReplacementMaximum - static_cast<std::size_t>(write_back_length_);
     std::size_t n = count < room ? count : room;
     std::memcpy(write_back_ + write_back_length_, bytes, n);
@@ -96,22 +91,22 @@ int CheckEnv::pass_on(Handle handle, const uint8_t* bytes, std::size_t count, st
     return kOk;
   }
   if (handle != kStandardOutput) return kErrorAccessDenied;
-  int error = show(bytes, count);
+  ErrorNumber error = show(bytes, count);
   if (error == kOk) *taken = count;
   return error;
 }
 
-int CheckEnv::close(Handle handle) {
-  if (handle == kWriteBack) return kOk;
+ErrorNumber CheckEnv::close(Handle handle) {
+  if (handle == kInMemoryWriteBack) return kOk;
   return linux_.close(handle);
 }
 
 void CheckEnv::discard(Handle handle) {
-  if (handle != kWriteBack) linux_.discard(handle);
+  if (handle != kInMemoryWriteBack) linux_.discard(handle);
 }
 
-int CheckEnv::is_character_device(Handle handle, bool* result) {
-  if (handle == kWriteBack) {
+ErrorNumber CheckEnv::is_character_device(Handle handle, bool* result) {
+  if (handle == kInMemoryWriteBack) {
     *result = false;
     return kOk;
   }

@@ -16,6 +16,8 @@ namespace quimbelo {
 
 enum class ScreenOutput : uint8_t { code_page_bytes, terminal_glyphs };
 
+// Every call is written out here rather than inherited from a forwarding Env: a call added to
+// Env later must be decided for this program, so that it cannot write a file unnoticed.
 class CheckEnv final : public Env {
  public:
   void set_screen_output(ScreenOutput output) { screen_output_ = output; }
@@ -31,18 +33,20 @@ class CheckEnv final : public Env {
 
   // What the last write-back of the settings would have stored.
   TextView written_back() const { return TextView(write_back_, write_back_length_); }
-  // Writes bytes to standard output or standard error as they are; gives an error number.
-  int print(Handle stream, const uint8_t* bytes, std::size_t count);
+  // Writes bytes to standard output or standard error as they are.
+  ErrorNumber print(Handle stream, const uint8_t* bytes, std::size_t count);
 
-  int open_existing(const char* name, Handle* handle) override;
-  int create_file(const char* name, Handle* handle) override;
-  int create_replacement(const char* name, Replacement kind, Handle* handle) override;
-  int fetch(Handle handle, uint8_t* buffer, std::size_t capacity, std::size_t* got) override;
-  int pass_on(Handle handle, const uint8_t* bytes, std::size_t count, std::size_t* taken) override;
-  int close(Handle handle) override;
+  ErrorNumber open_existing(const char* name, Handle* handle) override;
+  ErrorNumber create_file(const char* name, Handle* handle) override;
+  ErrorNumber create_replacement(const char* name, Replacement kind, Handle* handle) override;
+  ErrorNumber fetch(Handle handle, uint8_t* buffer, std::size_t capacity,
+                    std::size_t* got) override;
+  ErrorNumber pass_on(Handle handle, const uint8_t* bytes, std::size_t count,
+                      std::size_t* taken) override;
+  ErrorNumber close(Handle handle) override;
   void discard(Handle handle) override;
-  int is_character_device(Handle handle, bool* result) override;
-  int last_system_error() override { return linux_.last_system_error(); }
+  ErrorNumber is_character_device(Handle handle, bool* result) override;
+  SystemError last_system_error() override { return linux_.last_system_error(); }
   void clear_screen() override {}
   bool take_break() override { return false; }
   void discard_keystrokes() override {}
@@ -53,7 +57,7 @@ class CheckEnv final : public Env {
 
  private:
   void watch(const uint8_t* bytes, std::size_t count);
-  int show(const uint8_t* bytes, std::size_t count);
+  ErrorNumber show(const uint8_t* bytes, std::size_t count);
 
   LinuxEnv linux_{};  // never started: no console, no signal handling
   ScreenOutput screen_output_ = ScreenOutput::code_page_bytes;

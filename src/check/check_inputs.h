@@ -7,6 +7,6 @@
 namespace quimbelo {
 
 // Gives the exit status: 0 without findings, 1 with findings, 2 when a file cannot be read.
-int check_inputs(CheckState& state, CheckEnv& env);
+[[nodiscard]] int check_inputs(CheckState& state, CheckEnv& env);
 
 }  // namespace quimbelo

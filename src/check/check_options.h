@@ -17,6 +17,6 @@ struct CheckOptions {
 };
 
 // Gives false, with error and culprit set, for a command line that cannot be used.
-bool parse_options(int argc, char** argv, CheckOptions& options);
+[[nodiscard]] bool parse_options(int argc, char** argv, CheckOptions& options);
 
 }  // namespace quimbelo

@@ -27,6 +27,7 @@ inline const MeasuredLine& config_line(const ConfigLines& lines, int number) {
 }
 
 // Reads every line of QUIMBELO.CFG through file. A failed check is kept in stop and gives false.
-bool read_config_lines(TextFile& file, CheckEnv& env, ConfigLines& lines, RunStop& stop);
+[[nodiscard]] bool read_config_lines(TextFile& file, CheckEnv& env, ConfigLines& lines,
+                                     RunStop& stop);
 
 }  // namespace quimbelo

@@ -25,8 +25,8 @@ void print_diagnostic(CheckEnv& env, const char* format, ...) {
   if (length > static_cast<int>(sizeof text) - 2) length = static_cast<int>(sizeof text) - 2;
   text[length++] = '\n';
   // Nothing is left to tell of a message that cannot be written; the status still says it.
-  env.print(kStandardError, reinterpret_cast<const uint8_t*>(text),
-            static_cast<std::size_t>(length));
+  static_cast<void>(env.print(kStandardError, reinterpret_cast<const uint8_t*>(text),
+                              static_cast<std::size_t>(length)));
 }
 
 void print_failure(CheckEnv& env, const char* file, const RunStop& stop) {

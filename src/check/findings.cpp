@@ -24,7 +24,10 @@ const char* severity_name(Severity severity) {
 
 void append_line(Findings& findings, const char* line, int length) {
   if (length > kFindingLineMaximum - 1) length = kFindingLineMaximum - 1;  // cut, not lost
-  if (findings.pending_length + length + 1 > kFindingsBufferSize) flush_findings(findings);
+  // A failed write is kept in findings.output_error, which the last flush reports.
+  if (findings.pending_length + length + 1 > kFindingsBufferSize) {
+    static_cast<void>(flush_findings(findings));
+  }
   std::memcpy(findings.pending + findings.pending_length, line, static_cast<std::size_t>(length));
   findings.pending_length += length;
   findings.pending[findings.pending_length++] = '\n';
@@ -69,9 +72,9 @@ void add_line(Findings& findings, const char* format, ...) {
   append_line(findings, text, written_length(result, 0));
 }
 
-int flush_findings(Findings& findings) {
-  int error = findings.env->print(kStandardOutput, findings.pending,
-                                  static_cast<std::size_t>(findings.pending_length));
+ErrorNumber flush_findings(Findings& findings) {
+  ErrorNumber error = findings.env->print(kStandardOutput, findings.pending,
+                                          static_cast<std::size_t>(findings.pending_length));
   findings.pending_length = 0;
   if (error != kOk && findings.output_error == kOk) findings.output_error = error;
   return findings.output_error;

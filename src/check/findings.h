@@ -19,7 +19,7 @@ inline constexpr int kFindingsBufferSize = 65536;
 struct Findings {
   CheckEnv* env;
   int count;
-  int output_error;  // the first failed write to standard output, 0 while none failed
+  ErrorNumber output_error;  // the first failed write to standard output, kOk while none failed
   int pending_length;
   uint8_t pending[kFindingsBufferSize];
 };
@@ -39,6 +39,6 @@ void add_finding_list(Findings& findings, const char* file, int line, Severity s
 void add_line(Findings& findings, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 // Writes what is gathered; gives the first error of a write to standard output.
-int flush_findings(Findings& findings);
+ErrorNumber flush_findings(Findings& findings);
 
 }  // namespace quimbelo

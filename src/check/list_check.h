@@ -8,6 +8,6 @@
 namespace quimbelo {
 
 // Sets entry_count. A list that cannot be read is kept in stop and gives false.
-bool check_list(CheckState& state, CheckEnv& env);
+[[nodiscard]] bool check_list(CheckState& state, CheckEnv& env);
 
 }  // namespace quimbelo

@@ -21,15 +21,15 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (options.mode == CheckMode::help || options.mode == CheckMode::version) {
-    int error = options.mode == CheckMode::help ? print_help(env) : print_version(env);
-    if (error == 0) return 0;
+    ErrorNumber error = options.mode == CheckMode::help ? print_help(env) : print_version(env);
+    if (error == kOk) return 0;
     print_failure(env, "standard output", RunStop{error, 0});
     return 2;
   }
   if (options.directory != nullptr) {
-    int err = change_directory(options.directory);
-    if (err != 0) {
-      print_diagnostic(env, "%s: %s", options.directory, std::strerror(err));
+    SystemError err = change_directory(options.directory);
+    if (err.failed()) {
+      print_diagnostic(env, "%s: %s", options.directory, std::strerror(err.value));
       return 2;
     }
   }

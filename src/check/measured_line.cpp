@@ -22,9 +22,9 @@ int64_t length_of(LineEnd end) {
 
 }  // namespace
 
-int read_measured_line(TextFile& file, const CheckEnv& env, MeasuredLine& line) {
+ErrorNumber read_measured_line(TextFile& file, const CheckEnv& env, MeasuredLine& line) {
   line.start = read_offset(file);
-  int error = read_line(file, line.content);
+  ErrorNumber error = read_line(file, line.content);
   if (error != kOk) return error;
   int64_t end = read_offset(file);
   int64_t rest = end - line.start - line.content.length;

@@ -20,6 +20,6 @@ struct MeasuredLine {
 };
 
 // Reads the next line of file, the file that env watches; gives read_line's error number.
-int read_measured_line(TextFile& file, const CheckEnv& env, MeasuredLine& line);
+ErrorNumber read_measured_line(TextFile& file, const CheckEnv& env, MeasuredLine& line);
 
 }  // namespace quimbelo

@@ -34,8 +34,8 @@ TextView view_of_name(const char* name) {
 }
 
 // The finding about the screen file's directory belongs where that directory is written.
-void tell_creation_error(CheckState& s, TextView ra, const char* name, int error,
-                         int system_error) {
+void tell_creation_error(CheckState& s, TextView ra, const char* name, ErrorNumber error,
+                         SystemError system_error) {
   const char* file = kSettingsFile;
   int line = kNameLine;
   if (s.settings.output_dir.length > 0) {
@@ -47,7 +47,8 @@ void tell_creation_error(CheckState& s, TextView ra, const char* name, int error
   add_finding(s.findings, file, line, Severity::error,
               "the screen file %s cannot be created: %s, so the run stops with status %d after "
               "its banner",
-              path_as_shown(view_of_name(name)).text, failure_cause(error, system_error), error);
+              path_as_shown(view_of_name(name)).text, failure_cause(error, system_error),
+              number_of(error));
 }
 
 void check_ra(CheckState& s, TextView ra, const char* name) {
@@ -78,20 +79,20 @@ void check_output(CheckState& s, CheckEnv& env) {
                   "the screen file's path is %d bytes; only its first %d name the file, %s",
                   path.length, name.length, path_as_shown(name).text);
     }
-    int system_error = 0;
-    int error = creation_error(screen.name, &system_error);
+    SystemError system_error = kNoSystemError;
+    ErrorNumber error = creation_error(screen.name, &system_error);
     if (error != kOk) tell_creation_error(s, ra, screen.name, error, system_error);
     check_ra(s, ra, screen.name);
   }
   TextFile settings{};
   assign_file(settings, kSettingsName);
-  int system_error = 0;
-  int error = creation_error(settings.name, &system_error);
+  SystemError system_error = kNoSystemError;
+  ErrorNumber error = creation_error(settings.name, &system_error);
   if (error != kOk) {
     add_finding(s.findings, kSettingsFile, 0, Severity::error,
                 "the run cannot write the file back: %s, so it stops with status %d before it "
                 "writes anything",
-                failure_cause(error, system_error), error);
+                failure_cause(error, system_error), number_of(error));
   }
 }
 

@@ -35,8 +35,8 @@ bool read_file_start(CheckState& s, CheckEnv& env, uint8_t (&bytes)[kCompared], 
   std::size_t got = 0;
   *length = 0;
   do {
-    int error = env.fetch(file.handle, bytes + *length,
-                          kCompared - static_cast<std::size_t>(*length), &got);
+    ErrorNumber error = env.fetch(file.handle, bytes + *length,
+                                  kCompared - static_cast<std::size_t>(*length), &got);
     if (!check_io(s.stop, error, kCheckSettingsReadTitleName)) return false;
     *length += static_cast<int>(got);
   } while (got > 0 && *length < static_cast<int>(kCompared));

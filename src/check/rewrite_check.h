@@ -9,6 +9,6 @@ namespace quimbelo {
 
 // number_line is the line the number is read from, 0 when none holds one. A file that cannot
 // be read is kept in stop and gives false.
-bool check_rewrite(CheckState& state, CheckEnv& env, int number_line);
+[[nodiscard]] bool check_rewrite(CheckState& state, CheckEnv& env, int number_line);
 
 }  // namespace quimbelo

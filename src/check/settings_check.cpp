@@ -122,7 +122,8 @@ bool check_settings(CheckState& s, CheckEnv& env) {
       return false;
     }
     s.number_invalid = true;  // as the run, nothing after the number is read
-    close_file(s.work_file);  // the run ends here and leaves the file to the system
+    // The run ends here and leaves the file to the system: its close has nothing to tell.
+    static_cast<void>(close_file(s.work_file));
   }
   if (!read_config_lines(s.work_file, env, s.config, s.stop)) return false;
   // In the order of the lines; the first three have their values even when they are missing.

@@ -8,6 +8,6 @@
 namespace quimbelo {
 
 // Sets settings and config. A file that cannot be read is kept in stop and gives false.
-bool check_settings(CheckState& state, CheckEnv& env);
+[[nodiscard]] bool check_settings(CheckState& state, CheckEnv& env);
 
 }  // namespace quimbelo

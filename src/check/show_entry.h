@@ -10,6 +10,6 @@ namespace quimbelo {
 
 // Gives the exit status: 0 once the file is written, 1 when the run would stop before it
 // writes one, 2 when an input cannot be read or entry N does not exist.
-int show_entry(CheckState& state, CheckEnv& env, int16_t entry, ScreenOutput output);
+[[nodiscard]] int show_entry(CheckState& state, CheckEnv& env, int16_t entry, ScreenOutput output);
 
 }  // namespace quimbelo

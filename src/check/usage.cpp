@@ -10,13 +10,13 @@ namespace quimbelo {
 
 namespace {
 
-int print_text(CheckEnv& env, const char* text) {
+ErrorNumber print_text(CheckEnv& env, const char* text) {
   return env.print(kStandardOutput, reinterpret_cast<const uint8_t*>(text), std::strlen(text));
 }
 
 }  // namespace
 
-int print_help(CheckEnv& env) {
+ErrorNumber print_help(CheckEnv& env) {
   return print_text(
       env,
       "Usage: quimbelo-check [-C DIR]\n"
@@ -37,7 +37,7 @@ int print_help(CheckEnv& env) {
       "command line is wrong. See quimbelo-check(1), and quimbelo(5) for the files.\n");
 }
 
-int print_version(CheckEnv& env) {
+ErrorNumber print_version(CheckEnv& env) {
   return print_text(env, "quimbelo-check " QUIMBELO_VERSION
                          "\n"
                          "Copyright (c) 2026 the quimbelo authors\n"

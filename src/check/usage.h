@@ -5,8 +5,8 @@
 
 namespace quimbelo {
 
-// Each gives the error number of the write to standard output, 0 when it took everything.
-int print_help(CheckEnv& env);
-int print_version(CheckEnv& env);
+// Each gives the error number of the write to standard output, kOk when it took everything.
+ErrorNumber print_help(CheckEnv& env);
+ErrorNumber print_version(CheckEnv& env);
 
 }  // namespace quimbelo

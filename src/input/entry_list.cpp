@@ -9,7 +9,7 @@ bool count_entries(TextFile& file, Env& env, int16_t& entry_count, RunStop& stop
   assign_file(file, kEntryListName);
   if (!check_io(stop, open_for_reading(file, env), kCheckCountOpen)) return false;
   // The first empty line ends the list.
-  int error = count_lines(file, kEntryCountMaximum, &entry_count);
+  ErrorNumber error = count_lines(file, kEntryCountMaximum, &entry_count);
   if (!check_io(stop, error, kCheckCountRead)) return false;
   return check_io(stop, close_file(file), kCheckCountClose);
 }
@@ -18,7 +18,7 @@ bool read_chosen_entry(TextFile& file, Env& env, int16_t chosen_index, BoundedSt
                        RunStop& stop) {
   assign_file(file, kEntryListName);
   if (!check_io(stop, open_for_reading(file, env), kCheckEntryOpen)) return false;
-  int error = read_numbered_line(file, chosen_index, entry_line);
+  ErrorNumber error = read_numbered_line(file, chosen_index, entry_line);
   if (!check_io(stop, error, kCheckEntryRead)) return false;
   return check_io(stop, close_file(file), kCheckEntryClose);
 }

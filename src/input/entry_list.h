@@ -17,9 +17,10 @@ inline const TextView kEntryListName = "QUIMBELO.TX";
 
 // Sets entry_count through work_file; counting stops at 32767 entries, so the draw covers the
 // first of them. A failed check is kept in stop and gives false.
-bool count_entries(TextFile& work_file, Env& env, int16_t& entry_count, RunStop& stop);
+[[nodiscard]] bool count_entries(TextFile& work_file, Env& env, int16_t& entry_count,
+                                 RunStop& stop);
 // Sets entry_line to line chosen_index through work_file.
-bool read_chosen_entry(TextFile& work_file, Env& env, int16_t chosen_index,
-                       BoundedString& entry_line, RunStop& stop);
+[[nodiscard]] bool read_chosen_entry(TextFile& work_file, Env& env, int16_t chosen_index,
+                                     BoundedString& entry_line, RunStop& stop);
 
 }  // namespace quimbelo

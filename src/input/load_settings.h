@@ -14,12 +14,12 @@ namespace quimbelo {
 inline const TextView kSettingsName = "QUIMBELO.CFG";
 
 // Reads the five values through work_file. A failed check is kept in stop and gives false.
-bool read_settings(TextFile& work_file, Env& env, Settings& settings, RunStop& stop);
+[[nodiscard]] bool read_settings(TextFile& work_file, Env& env, Settings& settings, RunStop& stop);
 
 // Reads the settings, writes them back and derives title and output_path; sets chosen_index
 // from a list of entry_count entries while the write-back is under way.
-bool load_settings(TextFile& work_file, Env& env, int16_t entry_count, Settings& settings,
-                   int16_t& chosen_index, RunStop& stop);
+[[nodiscard]] bool load_settings(TextFile& work_file, Env& env, int16_t entry_count,
+                                 Settings& settings, int16_t& chosen_index, RunStop& stop);
 
 // The derived values, from the five settings and the environment.
 void derive_settings(Env& env, Settings& settings);

@@ -15,6 +15,6 @@ uint32_t first_random_value(uint32_t seed);
 int16_t draw_index(uint32_t random_value, int16_t entry_count);
 
 // The chosen_index for a list of entry_count entries, seeded from the clock; cannot fail.
-int16_t choose_entry(Env& env, int16_t entry_count);
+[[nodiscard]] int16_t choose_entry(Env& env, int16_t entry_count);
 
 }  // namespace quimbelo

@@ -1,11 +1,21 @@
 #pragma once
 // Everything the program asks of the operating system goes through this one interface, so a
-// test can put a wrapper in between that fails any call it chooses.
+// test can put a wrapper in between (platform/env_wrapper.h) that fails any call it chooses.
 //
-// Every call that can fail gives an error number (platform/error_numbers.h), 0 on success.
+// Every call that can fail gives an ErrorNumber (platform/error_numbers.h): kOk on success,
+// else the number of the failure, or a stop. What an implementation must keep, whatever it is:
+// - A failed open gives no handle to close. Every handle an open gave is closed or discarded
+//   exactly once; a close frees it even when it fails.
+// - At most one replacement is pending at a time: the caller closes or discards one before it
+//   creates the next.
+// - The standard streams and kConsole are there from the start and are never closed.
+// - Where one step meets more than one failure (a pass-on and then the close), the first is the
+//   one it gives: what came after may be only its consequence.
 
 #include <cstddef>
 #include <cstdint>
+
+#include "platform/error_numbers.h"
 
 namespace quimbelo {
 
@@ -14,7 +24,12 @@ using Handle = int;
 inline constexpr Handle kStandardInput = 0;
 inline constexpr Handle kStandardOutput = 1;
 inline constexpr Handle kStandardError = 2;  // takes the one-line diagnostic after a failure
-inline constexpr Handle kConsole = -2;       // the screen the banner goes to, never standard output
+
+// The handles that are not descriptors, in one list so that no two share a value. Descriptors
+// are never negative, and -1 stands for no handle at all.
+inline constexpr Handle kConsole = -2;  // the screen the banner goes to, never standard output
+inline constexpr Handle kGatheredReplacement = -3;  // a durable replacement while in memory
+inline constexpr Handle kInMemoryWriteBack = -4;    // quimbelo-check's write-back of the settings
 
 // How a replacement (Env::create_replacement) reaches the disk.
 enum class Replacement : uint8_t {
@@ -40,37 +55,49 @@ class Env {
   virtual ~Env() = default;
 
   // Files. A name is a NUL-terminated path, relative to the current directory.
-  virtual int open_existing(const char* name, Handle* handle) = 0;
-  // Creates or empties the file.
-  virtual int create_file(const char* name, Handle* handle) = 0;
+
+  // Opens an existing file for reading. kErrorFileNotFound when its directory exists,
+  // kErrorPathNotFound when it does not; kStopTerminated when an ending signal comes while
+  // the open waits (a FIFO without a writer).
+  virtual ErrorNumber open_existing(const char* name, Handle* handle) = 0;
+  // Creates or empties the file, for writing.
+  virtual ErrorNumber create_file(const char* name, Handle* handle) = 0;
   // Opens a file so that what is written replaces its content only at a successful close:
   // until then, and after any failure, the previous content (or no file) is what everyone
   // sees, wherever the platform can keep it so (the Linux layer says where it cannot, in
   // platform/replacement.h). The file may exist or not; a read-only one fails at once. A
-  // device or FIFO is simply written.
-  virtual int create_replacement(const char* name, Replacement kind, Handle* handle) = 0;
-  virtual int fetch(Handle handle, uint8_t* buffer, std::size_t capacity, std::size_t* got) = 0;
-  virtual int pass_on(Handle handle, const uint8_t* bytes, std::size_t count,
-                      std::size_t* taken) = 0;
-  virtual int close(Handle handle) = 0;
-  // Closes a file from create_replacement without letting it replace anything: what it was
-  // to replace stays as it was. An Env whose replacements write in place may just close.
-  virtual void discard(Handle handle) { close(handle); }
-  virtual int is_character_device(Handle handle, bool* result) = 0;
-  // The operating system's own code (errno) for the last file call that failed, 0 when it
+  // device or FIFO is simply written. Requires that no other replacement is pending.
+  virtual ErrorNumber create_replacement(const char* name, Replacement kind, Handle* handle) = 0;
+  // Up to capacity bytes into buffer; *got is 0 at the end of the data, and is 0 after a
+  // failure.
+  virtual ErrorNumber fetch(Handle handle, uint8_t* buffer, std::size_t capacity,
+                            std::size_t* got) = 0;
+  // Writes up to count bytes in one call; *taken may be fewer without a failure, as on a full
+  // disk, and is 0 after a failure. A durable replacement takes what fits in
+  // kDurableReplacementMaximum. On kConsole it takes everything and gives kStopBreak when the
+  // break key is pending once the bytes are shown.
+  virtual ErrorNumber pass_on(Handle handle, const uint8_t* bytes, std::size_t count,
+                              std::size_t* taken) = 0;
+  // Frees the handle; a replacement takes the old content's place here, and its failures
+  // (the flush, the rename, an ending signal: kStopTerminated) show here.
+  virtual ErrorNumber close(Handle handle) = 0;
+  // Frees a handle without letting a replacement replace anything: what it was to replace
+  // stays as it was. Nothing it meets can be reported: the caller is giving the file up.
+  virtual void discard(Handle handle) = 0;
+  virtual ErrorNumber is_character_device(Handle handle, bool* result) = 0;
+  // The operating system's own code (errno) for the last file call that failed, none when it
   // gave none, as for a write that took fewer bytes than it was given.
-  virtual int last_system_error() { return 0; }
+  virtual SystemError last_system_error() = 0;
 
-  // The console. Bytes passed on to kConsole show as glyphs; writing to it never fails, but
-  // gives kStopBreak when the break key is pending once the bytes are shown.
+  // The console. Bytes passed on to kConsole show as glyphs; writing to it never fails.
   virtual void clear_screen() = 0;
   // Reads and clears the break flag.
-  virtual bool take_break() = 0;
+  [[nodiscard]] virtual bool take_break() = 0;
   virtual void discard_keystrokes() = 0;
 
   // The process environment, as NUL-terminated "NAME=value" entries ending in a null pointer.
-  virtual const char* const* environment() = 0;
-  virtual TimeOfDay time_of_day() = 0;
+  [[nodiscard]] virtual const char* const* environment() = 0;
+  [[nodiscard]] virtual TimeOfDay time_of_day() = 0;
 
   // The end of the run: restores the console and the signal handling, and removes what an
   // unfinished replacement left behind. The previous files stay as they were.

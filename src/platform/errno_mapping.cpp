@@ -27,8 +27,8 @@ bool directory_of_exists(const char* name) {
 
 }  // namespace
 
-int error_number_from_errno(int err, FileCall call, const char* name) {
-  switch (err) {
+ErrorNumber error_number_from_errno(SystemError err, FileCall call, const char* name) {
+  switch (err.value) {
     case 0:
       return kOk;
     case ENOENT:

@@ -10,8 +10,8 @@ namespace quimbelo {
 namespace {
 
 // The errno that stands for each error number when the call itself gave none.
-int typical_errno(int error_number) {
-  switch (error_number) {
+int typical_errno(ErrorNumber error) {
+  switch (error) {
     case kErrorFileNotFound:
     case kErrorPathNotFound:
       return ENOENT;
@@ -36,9 +36,9 @@ int typical_errno(int error_number) {
 
 }  // namespace
 
-const char* failure_cause(int error_number, int system_error) {
-  if (error_number == kErrorInvalidNumber) return "Invalid number where line 3 is read";
-  int err = system_error != 0 ? system_error : typical_errno(error_number);
+const char* failure_cause(ErrorNumber error, SystemError system_error) {
+  if (error == kErrorInvalidNumber) return "Invalid number where line 3 is read";
+  int err = system_error.failed() ? system_error.value : typical_errno(error);
   if (err == 0) return "Unexpected failure";
   return std::strerror(err);
 }

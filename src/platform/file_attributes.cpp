@@ -43,7 +43,7 @@ bool read_attributes(int fd, const struct stat& status, CarriedAttributes& attri
   return true;
 }
 
-int carry_over(int fd, const CarriedAttributes& attributes) {
+SystemError carry_over(int fd, const CarriedAttributes& attributes) {
   if (repeat_if_interrupted([&] { return fchown(fd, attributes.owner, attributes.group); }) != 0) {
     int err = errno;
     // Refused may still mean nothing was to change: the directory may have given the new file
@@ -51,11 +51,13 @@ int carry_over(int fd, const CarriedAttributes& attributes) {
     struct stat status;
     if (err != EPERM || fstat(fd, &status) != 0 || status.st_uid != attributes.owner ||
         status.st_gid != attributes.group) {
-      return err;
+      return SystemError{err};
     }
   }
   // After the owner, which clears the set-user-ID and set-group-ID bits.
-  if (repeat_if_interrupted([&] { return fchmod(fd, attributes.mode); }) != 0) return errno;
+  if (repeat_if_interrupted([&] { return fchmod(fd, attributes.mode); }) != 0) {
+    return SystemError{errno};
+  }
   const char* name = attributes.names;
   const uint8_t* value = attributes.values;
   for (int i = 0; i < attributes.count; ++i) {
@@ -64,12 +66,12 @@ int carry_over(int fd, const CarriedAttributes& attributes) {
     // which could need a privilege.
     if (!has_attribute(fd, name, value, length) &&
         repeat_if_interrupted([&] { return fsetxattr(fd, name, value, length, 0); }) != 0) {
-      return errno;
+      return SystemError{errno};
     }
     name += std::strlen(name) + 1;
     value += length;
   }
-  return 0;
+  return kNoSystemError;
 }
 
 }  // namespace quimbelo

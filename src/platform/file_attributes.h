@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/error_numbers.h"
+
 namespace quimbelo {
 
 inline constexpr std::size_t kAttributeNamesSpace = 1024;
@@ -27,9 +29,10 @@ struct CarriedAttributes {
 
 // Reads them from the open file whose status is given. False when they cannot all be read
 // or do not fit here: then no new file can be the same file.
-bool read_attributes(int fd, const struct stat& status, CarriedAttributes& attributes);
+[[nodiscard]] bool read_attributes(int fd, const struct stat& status,
+                                   CarriedAttributes& attributes);
 
-// Gives them to the open new file; 0, or the errno value of the first that would not go.
-int carry_over(int fd, const CarriedAttributes& attributes);
+// Gives them to the open new file; the errno value of the first that would not go, if any.
+SystemError carry_over(int fd, const CarriedAttributes& attributes);
 
 }  // namespace quimbelo

@@ -84,7 +84,7 @@ void close_console(LinuxConsole& console) {
   if (console.echo_changed) {
     static_cast<void>(tcsetattr(console.fd, TCSANOW, &console.saved_settings));
   }
-  if (console.fd >= 0) close_descriptor(console.fd);
+  if (console.fd >= 0) static_cast<void>(close_descriptor(console.fd));
   console = LinuxConsole{};
   console.fd = -1;
 }

@@ -24,47 +24,51 @@ void LinuxEnv::start() {
     // Without /dev/null the gap stays: nothing better can fill it.
     int null_fd = open("/dev/null", O_RDWR);
     if (null_fd < 0 || null_fd == fd) continue;
-    if (repeat_if_interrupted([&] { return dup2(null_fd, fd); }) >= 0) close_descriptor(null_fd);
+    if (repeat_if_interrupted([&] { return dup2(null_fd, fd); }) >= 0) {
+      static_cast<void>(close_descriptor(null_fd));  // fd stays open: nothing is lost
+    }
   }
   tzset();  // reads the time zone now, so the clock read later costs no file access
   install_signal_handling(saved_signals_);
   open_console(console_);
 }
 
-int LinuxEnv::failed(int err, FileCall call, const char* name) {
+ErrorNumber LinuxEnv::failed(SystemError err, FileCall call, const char* name) {
   last_errno_ = err;
   return error_number_from_errno(err, call, name);
 }
 
-int LinuxEnv::last_system_error() {
+ErrorNumber LinuxEnv::waited(WaitOutcome outcome, FileCall call, const char* name) {
+  if (outcome.terminated) return kStopTerminated;
+  return outcome.done() ? kOk : failed(outcome.error, call, name);
+}
+
+SystemError LinuxEnv::last_system_error() {
   return last_errno_;
 }
 
-int LinuxEnv::open_existing(const char* name, Handle* handle) {
-  int error = open_waiting(name, O_RDONLY, 0, handle);
-  if (error < 0) return failed(errno, FileCall::open_existing, name);
-  return error;
+ErrorNumber LinuxEnv::open_existing(const char* name, Handle* handle) {
+  return waited(open_waiting(name, O_RDONLY, 0, handle), FileCall::open_existing, name);
 }
 
-int LinuxEnv::create_file(const char* name, Handle* handle) {
-  int error = open_waiting(name, O_WRONLY | O_CREAT | O_TRUNC, 0666, handle);
-  if (error < 0) return failed(errno, FileCall::create, name);
-  return error;
+ErrorNumber LinuxEnv::create_file(const char* name, Handle* handle) {
+  return waited(open_waiting(name, O_WRONLY | O_CREAT | O_TRUNC, 0666, handle), FileCall::create,
+                name);
 }
 
-int LinuxEnv::create_replacement(const char* name, Replacement kind, Handle* handle) {
-  int error = begin_replacement(replacement_, name, kind, handle);
+ErrorNumber LinuxEnv::create_replacement(const char* name, Replacement kind, Handle* handle) {
+  ErrorNumber error = begin_replacement(replacement_, name, kind, handle);
   if (error != kOk) last_errno_ = replacement_.system_error;
   return error;
 }
 
-int LinuxEnv::fetch(Handle handle, uint8_t* buffer, std::size_t capacity, std::size_t* got) {
-  int error = read_waiting(handle, buffer, capacity, got);
-  if (error < 0) return failed(errno, FileCall::fetch, nullptr);
-  return error;
+ErrorNumber LinuxEnv::fetch(Handle handle, uint8_t* buffer, std::size_t capacity,
+                            std::size_t* got) {
+  return waited(read_waiting(handle, buffer, capacity, got), FileCall::fetch, nullptr);
 }
 
-int LinuxEnv::pass_on(Handle handle, const uint8_t* bytes, std::size_t count, std::size_t* taken) {
+ErrorNumber LinuxEnv::pass_on(Handle handle, const uint8_t* bytes, std::size_t count,
+                              std::size_t* taken) {
   if (handle == kConsole) {
     console_write(console_, bytes, count);
     *taken = count;
@@ -75,9 +79,7 @@ int LinuxEnv::pass_on(Handle handle, const uint8_t* bytes, std::size_t count, st
     gather(replacement_, bytes, count, taken);
     return kOk;
   }
-  int error = write_waiting(handle, bytes, count, taken);
-  if (error < 0) return failed(errno, FileCall::pass_on, nullptr);
-  return error;
+  return waited(write_waiting(handle, bytes, count, taken), FileCall::pass_on, nullptr);
 }
 
 bool LinuxEnv::is_replacement(Handle handle) const {
@@ -92,10 +94,10 @@ bool LinuxEnv::is_replacement(Handle handle) const {
   return false;
 }
 
-int LinuxEnv::close(Handle handle) {
+ErrorNumber LinuxEnv::close(Handle handle) {
   if (handle == kConsole) return kOk;
   if (is_replacement(handle)) {
-    int error = complete_replacement(replacement_);
+    ErrorNumber error = complete_replacement(replacement_);
     if (error != kOk) last_errno_ = replacement_.system_error;
     return error;
   }
@@ -106,17 +108,17 @@ void LinuxEnv::discard(Handle handle) {
   if (is_replacement(handle)) {
     abandon_replacement(replacement_);
   } else if (handle != kConsole) {
-    close_descriptor(handle);  // given up: its failure changes nothing
+    static_cast<void>(close_descriptor(handle));  // given up: its failure changes nothing
   }
 }
 
-int LinuxEnv::is_character_device(Handle handle, bool* result) {
+ErrorNumber LinuxEnv::is_character_device(Handle handle, bool* result) {
   if (handle == kConsole || handle == kGatheredReplacement) {
     *result = handle == kConsole;
     return kOk;
   }
   struct stat status;
-  if (fstat(handle, &status) != 0) return failed(errno, FileCall::other, nullptr);
+  if (fstat(handle, &status) != 0) return failed(SystemError{errno}, FileCall::other, nullptr);
   *result = S_ISCHR(status.st_mode);
   return kOk;
 }

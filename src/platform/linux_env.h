@@ -15,15 +15,17 @@ class LinuxEnv final : public Env {
   // Makes descriptors 0 to 2 safe, installs the signal handling and opens the console.
   void start();
 
-  int open_existing(const char* name, Handle* handle) override;
-  int create_file(const char* name, Handle* handle) override;
-  int create_replacement(const char* name, Replacement kind, Handle* handle) override;
-  int fetch(Handle handle, uint8_t* buffer, std::size_t capacity, std::size_t* got) override;
-  int pass_on(Handle handle, const uint8_t* bytes, std::size_t count, std::size_t* taken) override;
-  int close(Handle handle) override;
+  ErrorNumber open_existing(const char* name, Handle* handle) override;
+  ErrorNumber create_file(const char* name, Handle* handle) override;
+  ErrorNumber create_replacement(const char* name, Replacement kind, Handle* handle) override;
+  ErrorNumber fetch(Handle handle, uint8_t* buffer, std::size_t capacity,
+                    std::size_t* got) override;
+  ErrorNumber pass_on(Handle handle, const uint8_t* bytes, std::size_t count,
+                      std::size_t* taken) override;
+  ErrorNumber close(Handle handle) override;
   void discard(Handle handle) override;
-  int is_character_device(Handle handle, bool* result) override;
-  int last_system_error() override;
+  ErrorNumber is_character_device(Handle handle, bool* result) override;
+  SystemError last_system_error() override;
   void clear_screen() override;
   bool take_break() override;
   void discard_keystrokes() override;
@@ -33,13 +35,15 @@ class LinuxEnv final : public Env {
 
  private:
   // A failed call's errno becomes its error number here, and is kept for last_system_error.
-  int failed(int err, FileCall call, const char* name);
+  ErrorNumber failed(SystemError err, FileCall call, const char* name);
+  // The same for a call that may wait, which gives kStopTerminated instead when it was ended.
+  ErrorNumber waited(WaitOutcome outcome, FileCall call, const char* name);
   bool is_replacement(Handle handle) const;
 
   LinuxConsole console_{};
   SavedSignalHandling saved_signals_{};
   PendingReplacement replacement_{};
-  int last_errno_ = 0;
+  SystemError last_errno_ = kNoSystemError;
 };
 
 }  // namespace quimbelo

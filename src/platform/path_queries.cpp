@@ -14,9 +14,9 @@ namespace quimbelo {
 
 namespace {
 
-int create_error_from(int err, const char* name, int* system_error) {
-  *system_error = err;
-  return error_number_from_errno(err, FileCall::create, name);
+ErrorNumber create_error_from(int err, const char* name, SystemError* system_error) {
+  *system_error = SystemError{err};
+  return error_number_from_errno(SystemError{err}, FileCall::create, name);
 }
 
 // The directory part of name, "." for a name without one.
@@ -35,8 +35,8 @@ bool directory_part(const char* name, char (&directory)[PATH_MAX]) {
 
 }  // namespace
 
-int change_directory(const char* path) {
-  return chdir(path) == 0 ? 0 : errno;
+SystemError change_directory(const char* path) {
+  return chdir(path) == 0 ? kNoSystemError : SystemError{errno};
 }
 
 bool is_directory(const char* path) {
@@ -44,8 +44,8 @@ bool is_directory(const char* path) {
   return stat(path, &status) == 0 && S_ISDIR(status.st_mode);
 }
 
-int creation_error(const char* name, int* system_error) {
-  *system_error = 0;
+ErrorNumber creation_error(const char* name, SystemError* system_error) {
+  *system_error = kNoSystemError;
   struct stat status;
   if (stat(name, &status) == 0) {
     if (S_ISDIR(status.st_mode)) return create_error_from(EISDIR, name, system_error);
@@ -60,9 +60,11 @@ int creation_error(const char* name, int* system_error) {
   return access(directory, W_OK | X_OK) == 0 ? kOk : create_error_from(errno, name, system_error);
 }
 
-int file_size(Handle handle, int64_t* size) {
+ErrorNumber file_size(Handle handle, int64_t* size) {
   struct stat status;
-  if (fstat(handle, &status) != 0) return error_number_from_errno(errno, FileCall::other, nullptr);
+  if (fstat(handle, &status) != 0) {
+    return error_number_from_errno(SystemError{errno}, FileCall::other, nullptr);
+  }
   *size = status.st_size;
   return kOk;
 }

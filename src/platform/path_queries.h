@@ -5,19 +5,20 @@
 #include <cstdint>
 
 #include "platform/env.h"
+#include "platform/error_numbers.h"
 
 namespace quimbelo {
 
-// Makes path the current directory; gives 0 or the errno of the failure.
-int change_directory(const char* path);
+// Makes path the current directory; gives the errno of a failure.
+SystemError change_directory(const char* path);
 
-bool is_directory(const char* path);
+[[nodiscard]] bool is_directory(const char* path);
 
 // The error number that creating or replacing the file name would give now, 0 when it would
 // succeed, and the errno behind it; found out without creating or changing anything.
-int creation_error(const char* name, int* system_error);
+ErrorNumber creation_error(const char* name, SystemError* system_error);
 
 // The size in bytes of an open file.
-int file_size(Handle handle, int64_t* size);
+ErrorNumber file_size(Handle handle, int64_t* size);
 
 }  // namespace quimbelo

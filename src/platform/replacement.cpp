@@ -16,33 +16,35 @@ namespace quimbelo {
 
 namespace {
 
-int create_error(PendingReplacement& replacement, int err, const char* name) {
+ErrorNumber create_error(PendingReplacement& replacement, SystemError err, const char* name) {
   return replacement_error(replacement, err, FileCall::create, name);
 }
 
 // The old file emptied and written directly.
-int open_in_place(PendingReplacement& replacement, const char* name, Handle* handle) {
-  int error = open_waiting(replacement.target, O_WRONLY | O_TRUNC, 0, handle);
-  return error < 0 ? create_error(replacement, errno, name) : error;
+ErrorNumber open_in_place(PendingReplacement& replacement, const char* name, Handle* handle) {
+  WaitOutcome opened = open_waiting(replacement.target, O_WRONLY | O_TRUNC, 0, handle);
+  if (opened.terminated) return kStopTerminated;
+  return opened.done() ? kOk : create_error(replacement, opened.error, name);
 }
 
 // The new file beside the old one (status null when there is none), ready to be written.
-int begin_streaming(PendingReplacement& replacement, const char* name, int probe,
-                    const struct stat* status, Handle* handle) {
+ErrorNumber begin_streaming(PendingReplacement& replacement, const char* name, int probe,
+                            const struct stat* status, Handle* handle) {
   CarriedAttributes attributes;
   bool same_file_possible =
       status == nullptr || (status->st_nlink <= 1 && read_attributes(probe, *status, attributes));
-  // Opened only to learn that the file may be written and what it is like.
-  if (status != nullptr) close_descriptor(probe);
+  // Opened only to learn that the file may be written and what it is like: nothing was
+  // written, so its close has nothing to report.
+  if (status != nullptr) static_cast<void>(close_descriptor(probe));
   if (!same_file_possible) return open_in_place(replacement, name, handle);
 
   TemporaryFile& temporary = replacement.temporary;
-  int err = make_temporary(replacement.directory, temporary);
-  if ((err == EACCES || err == EPERM) && status != nullptr) {
+  SystemError err = make_temporary(replacement.directory, temporary);
+  if ((err.value == EACCES || err.value == EPERM) && status != nullptr) {
     return open_in_place(replacement, name, handle);
   }
-  if (err != 0) return create_error(replacement, err, name);
-  if (status != nullptr && carry_over(temporary.fd, attributes) != 0) {
+  if (err.failed()) return create_error(replacement, err, name);
+  if (status != nullptr && carry_over(temporary.fd, attributes).failed()) {
     drop_temporary(temporary);
     return open_in_place(replacement, name, handle);
   }
@@ -53,30 +55,31 @@ int begin_streaming(PendingReplacement& replacement, const char* name, int probe
 
 }  // namespace
 
-int replacement_error(PendingReplacement& replacement, int err, FileCall call, const char* name) {
-  if (err != 0) replacement.system_error = err;
+ErrorNumber replacement_error(PendingReplacement& replacement, SystemError err, FileCall call,
+                              const char* name) {
+  if (err.failed()) replacement.system_error = err;
   return error_number_from_errno(err, call, name);
 }
 
-int begin_replacement(PendingReplacement& replacement, const char* name, Replacement kind,
-                      Handle* handle) {
+ErrorNumber begin_replacement(PendingReplacement& replacement, const char* name, Replacement kind,
+                              Handle* handle) {
   abandon_replacement(replacement);  // one at a time
-  replacement.system_error = 0;
-  int err = resolve_target(name, replacement.target);
-  if (err != 0) return create_error(replacement, err, name);
+  replacement.system_error = kNoSystemError;
+  SystemError err = resolve_target(name, replacement.target);
+  if (err.failed()) return create_error(replacement, err, name);
   directory_of(replacement.target, replacement.directory);
 
   // Opening it for writing, without emptying it, fails now for a read-only file or file
   // system, before anything is written.
   int probe = -1;
-  int error = open_waiting(replacement.target, O_WRONLY, 0, &probe);
-  if (error == kStopTerminated) return error;
-  bool exists = error == kOk;
-  if (!exists && errno != ENOENT) return create_error(replacement, errno, name);
+  WaitOutcome opened = open_waiting(replacement.target, O_WRONLY, 0, &probe);
+  if (opened.terminated) return kStopTerminated;
+  bool exists = opened.done();
+  if (!exists && opened.error.value != ENOENT) return create_error(replacement, opened.error, name);
   struct stat status {};
   if (exists && fstat(probe, &status) != 0) {
-    err = errno;
-    close_descriptor(probe);  // the failure reported is the one before
+    err = SystemError{errno};
+    static_cast<void>(close_descriptor(probe));  // the first failure is the one reported
     return replacement_error(replacement, err, FileCall::other, name);
   }
   if (exists && !S_ISREG(status.st_mode)) {
@@ -86,7 +89,9 @@ int begin_replacement(PendingReplacement& replacement, const char* name, Replace
   if (kind == Replacement::quick) {
     return begin_streaming(replacement, name, probe, exists ? &status : nullptr, handle);
   }
-  if (exists) close_descriptor(probe);  // opened only to learn that it may be written
+  // Opened only to learn that it may be written: nothing was written, so its close has nothing
+  // to report.
+  if (exists) static_cast<void>(close_descriptor(probe));
   replacement.stage = ReplacementStage::gathering;
   replacement.gathered_length = 0;
   *handle = kGatheredReplacement;
@@ -102,9 +107,9 @@ void gather(PendingReplacement& replacement, const uint8_t* bytes, std::size_t c
   *taken = n;
 }
 
-int complete_replacement(PendingReplacement& replacement) {
+ErrorNumber complete_replacement(PendingReplacement& replacement) {
   if (replacement.stage == ReplacementStage::gathering) {
-    int error = complete_durable(replacement);
+    ErrorNumber error = complete_durable(replacement);
     replacement.stage = ReplacementStage::none;
     return error;
   }
@@ -115,7 +120,7 @@ int complete_replacement(PendingReplacement& replacement) {
     drop_temporary(temporary);
     return kStopTerminated;
   }
-  int err = put_in_place(temporary, replacement.directory, replacement.target);
+  SystemError err = put_in_place(temporary, replacement.directory, replacement.target);
   return replacement_error(replacement, err, FileCall::close, nullptr);
 }
 

@@ -22,12 +22,10 @@
 
 #include "platform/env.h"
 #include "platform/errno_mapping.h"
+#include "platform/error_numbers.h"
 #include "platform/temporary_file.h"
 
 namespace quimbelo {
-
-// The handle of a durable replacement while its bytes are gathered.
-inline constexpr Handle kGatheredReplacement = -3;
 
 enum class ReplacementStage : uint8_t { none, gathering, streaming };
 
@@ -38,23 +36,25 @@ struct PendingReplacement {
   TemporaryFile temporary;  // streaming: the new file
   uint8_t gathered[kDurableReplacementMaximum];
   std::size_t gathered_length;
-  int system_error;  // the errno of the last failure, 0 when it had none
+  SystemError system_error;  // the errno of the last failure, if it had one
 };
 
 // errno becomes the error number of the call, and is kept in replacement.system_error.
-int replacement_error(PendingReplacement& replacement, int err, FileCall call, const char* name);
+ErrorNumber replacement_error(PendingReplacement& replacement, SystemError err, FileCall call,
+                              const char* name);
 
-// The operations of the Env calls, with their error numbers.
-int begin_replacement(PendingReplacement& replacement, const char* name, Replacement kind,
-                      Handle* handle);
+// The operations of the Env calls, with their error numbers. One replacement at a time: a
+// new one drops what the previous one left pending.
+ErrorNumber begin_replacement(PendingReplacement& replacement, const char* name, Replacement kind,
+                              Handle* handle);
 // Gathering: takes what room is left.
 void gather(PendingReplacement& replacement, const uint8_t* bytes, std::size_t count,
             std::size_t* taken);
-int complete_replacement(PendingReplacement& replacement);
+ErrorNumber complete_replacement(PendingReplacement& replacement);
 // Drops what is pending; the old file stays as it was.
 void abandon_replacement(PendingReplacement& replacement);
 
 // The close of a durable replacement (durable_replacement.cpp).
-int complete_durable(PendingReplacement& replacement);
+ErrorNumber complete_durable(PendingReplacement& replacement);
 
 }  // namespace quimbelo

@@ -18,8 +18,8 @@ void install_signal_handling(SavedSignalHandling& saved);
 // so the error report written after it still cannot die of a closed pipe.
 void restore_signal_handling(const SavedSignalHandling& saved);
 
-bool break_pending();
-bool take_break_pending();
-bool terminate_requested();
+[[nodiscard]] bool break_pending();
+[[nodiscard]] bool take_break_pending();
+[[nodiscard]] bool terminate_requested();
 
 }  // namespace quimbelo

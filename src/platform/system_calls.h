@@ -18,6 +18,8 @@
 #include <cerrno>
 #include <cstddef>
 
+#include "platform/error_numbers.h"
+
 namespace quimbelo {
 
 // Repeats call while it fails with EINTR; gives its last result, with errno as it left it.
@@ -29,12 +31,13 @@ auto repeat_if_interrupted(Call call) -> decltype(call()) {
   }
 }
 
-// These give kOk, kStopTerminated, or -1 with errno set.
-int open_waiting(const char* name, int flags, mode_t mode, int* fd);
-int read_waiting(int fd, void* buffer, std::size_t capacity, std::size_t* got);
-int write_waiting(int fd, const void* bytes, std::size_t count, std::size_t* taken);
+// These give the call's errno, or terminated once the ending flag is set; *fd is -1 unless
+// the open was done.
+WaitOutcome open_waiting(const char* name, int flags, mode_t mode, int* fd);
+WaitOutcome read_waiting(int fd, void* buffer, std::size_t capacity, std::size_t* got);
+WaitOutcome write_waiting(int fd, const void* bytes, std::size_t count, std::size_t* taken);
 
-// Closes fd; gives 0 or an errno value.
-int close_descriptor(int fd);
+// Closes fd; gives its errno, if any.
+SystemError close_descriptor(int fd);
 
 }  // namespace quimbelo

@@ -23,25 +23,25 @@ bool copy_path(const char* source, PathBuffer& destination) {
 
 }  // namespace
 
-int resolve_target(const char* name, PathBuffer& target) {
-  if (!copy_path(name, target)) return ENAMETOOLONG;
+SystemError resolve_target(const char* name, PathBuffer& target) {
+  if (!copy_path(name, target)) return SystemError{ENAMETOOLONG};
   for (int hop = 0; hop < kLinkHopsMaximum; ++hop) {
     PathBuffer link;
     ssize_t length = readlink(target, link, sizeof link);
-    if (length < 0) return 0;  // not a link (or not there): the target itself
-    if (static_cast<std::size_t>(length) >= sizeof link) return ENAMETOOLONG;
+    if (length < 0) return kNoSystemError;  // not a link (or not there): the target itself
+    if (static_cast<std::size_t>(length) >= sizeof link) return SystemError{ENAMETOOLONG};
     link[length] = '\0';
     if (link[0] == '/' || std::strchr(target, '/') == nullptr) {
-      if (!copy_path(link, target)) return ENAMETOOLONG;
+      if (!copy_path(link, target)) return SystemError{ENAMETOOLONG};
       continue;
     }
     // A relative link counts from the directory the link lies in.
     PathBuffer directory;
     directory_of(target, directory);
     int n = std::snprintf(target, sizeof target, "%s/%s", directory, link);
-    if (n < 0 || static_cast<std::size_t>(n) >= sizeof target) return ENAMETOOLONG;
+    if (n < 0 || static_cast<std::size_t>(n) >= sizeof target) return SystemError{ENAMETOOLONG};
   }
-  return ELOOP;
+  return SystemError{ELOOP};
 }
 
 void directory_of(const char* path, PathBuffer& directory) {

@@ -4,15 +4,17 @@
 #include <climits>
 #include <cstdint>
 
+#include "platform/error_numbers.h"
+
 namespace quimbelo {
 
 using PathBuffer = char[PATH_MAX];
 
 // Follows the symbolic links of name's last part, so the link itself stays when the file it
 // leads to is replaced; a link to a missing file leads to where that file is to be made.
-// Gives 0 or an errno value (ENAMETOOLONG, ELOOP). A name that cannot be looked at is taken
+// Gives the errno of a failure (ENAMETOOLONG, ELOOP). A name that cannot be looked at is taken
 // as it is: the open that follows gives the failure its number.
-int resolve_target(const char* name, PathBuffer& target);
+SystemError resolve_target(const char* name, PathBuffer& target);
 
 // The directory part of path: "." for a plain name, "/" for a name right under the root.
 void directory_of(const char* path, PathBuffer& directory);
@@ -21,6 +23,6 @@ void directory_of(const char* path, PathBuffer& directory);
 // name, varied by attempt so that a name already taken is followed by another. False when
 // the path does not fit.
 inline constexpr char kTemporaryPrefix[] = ".quimbelo-";
-bool temporary_name(const char* directory, uint32_t attempt, PathBuffer& name);
+[[nodiscard]] bool temporary_name(const char* directory, uint32_t attempt, PathBuffer& name);
 
 }  // namespace quimbelo

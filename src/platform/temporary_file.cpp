@@ -15,26 +15,26 @@ namespace {
 // How many names are tried before a directory counts as full of them.
 constexpr uint32_t kNameAttempts = 64;
 
-int make_named(const char* directory, TemporaryFile& file) {
+SystemError make_named(const char* directory, TemporaryFile& file) {
   for (uint32_t attempt = 0; attempt < kNameAttempts; ++attempt) {
-    if (!temporary_name(directory, attempt, file.name)) return ENAMETOOLONG;
+    if (!temporary_name(directory, attempt, file.name)) return SystemError{ENAMETOOLONG};
     file.fd = repeat_if_interrupted(
         [&] { return open(file.name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666); });
     if (file.fd >= 0) {
       file.named = true;
-      return 0;
+      return kNoSystemError;
     }
-    if (errno != EEXIST) return errno;
+    if (errno != EEXIST) return SystemError{errno};
   }
-  return EEXIST;
+  return SystemError{EEXIST};
 }
 
 // Links the nameless file into directory under a fresh short name.
-int link_named(const char* directory, TemporaryFile& file) {
+SystemError link_named(const char* directory, TemporaryFile& file) {
   char self[32];
   std::snprintf(self, sizeof self, "/proc/self/fd/%d", file.fd);  // always fits
   for (uint32_t attempt = 0; attempt < kNameAttempts; ++attempt) {
-    if (!temporary_name(directory, attempt, file.name)) return ENAMETOOLONG;
+    if (!temporary_name(directory, attempt, file.name)) return SystemError{ENAMETOOLONG};
     int result = repeat_if_interrupted(
         [&] { return linkat(AT_FDCWD, self, AT_FDCWD, file.name, AT_SYMLINK_FOLLOW); });
     if (result != 0 && errno == ENOENT) {
@@ -44,31 +44,31 @@ int link_named(const char* directory, TemporaryFile& file) {
     }
     if (result == 0) {
       file.named = true;
-      return 0;
+      return kNoSystemError;
     }
-    if (errno != EEXIST) return errno;
+    if (errno != EEXIST) return SystemError{errno};
   }
-  return EEXIST;
+  return SystemError{EEXIST};
 }
 
 }  // namespace
 
-int make_temporary(const char* directory, TemporaryFile& file) {
+SystemError make_temporary(const char* directory, TemporaryFile& file) {
   file.named = false;
   file.fd = repeat_if_interrupted(
       [&] { return open(directory, O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666); });
-  if (file.fd >= 0) return 0;
+  if (file.fd >= 0) return kNoSystemError;
   // EOPNOTSUPP: this file system cannot; EISDIR: this kernel does not know O_TMPFILE.
-  if (errno != EOPNOTSUPP && errno != EISDIR) return errno;
+  if (errno != EOPNOTSUPP && errno != EISDIR) return SystemError{errno};
   return make_named(directory, file);
 }
 
-int put_in_place(TemporaryFile& file, const char* directory, const char* target) {
-  int err = file.named ? 0 : link_named(directory, file);
-  if (err == 0 && repeat_if_interrupted([&] { return rename(file.name, target); }) != 0) {
-    err = errno;
+SystemError put_in_place(TemporaryFile& file, const char* directory, const char* target) {
+  SystemError err = file.named ? kNoSystemError : link_named(directory, file);
+  if (!err.failed() && repeat_if_interrupted([&] { return rename(file.name, target); }) != 0) {
+    err = SystemError{errno};
   }
-  if (err != 0) {
+  if (err.failed()) {
     drop_temporary(file);
     return err;
   }
@@ -82,7 +82,7 @@ void drop_temporary(TemporaryFile& file) {
   if (file.fd < 0) return;
   // Nothing more can go wrong that matters: the file is being given up, and the close of a
   // descriptor that was written without error frees it in any case.
-  close_descriptor(file.fd);
+  static_cast<void>(close_descriptor(file.fd));
   file.fd = -1;
   // A name that will not go (removed already, or the directory closed to us since) is nothing
   // this run can mend.

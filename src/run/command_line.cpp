@@ -39,12 +39,14 @@ int answer_request(CommandLineRequest request, Env& env) {
   const char* text = request == CommandLineRequest::help ? kUsage : kVersion;
   std::size_t length = std::strlen(text);
   std::size_t taken = 0;
-  int error = env.pass_on(kStandardOutput, reinterpret_cast<const uint8_t*>(text), length, &taken);
+  ErrorNumber error =
+      env.pass_on(kStandardOutput, reinterpret_cast<const uint8_t*>(text), length, &taken);
   if (error == kOk && taken != length) error = kErrorDiskFull;
   // Named as a failed run names its file.
   if (error != kOk)
     write_failure_diagnostic(env, "standard output", error, env.last_system_error());
-  return error;
+  // No stop can come here: the signal handling that would give one is not installed yet.
+  return number_of(error);
 }
 
 }  // namespace quimbelo

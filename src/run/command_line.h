@@ -8,11 +8,11 @@ namespace quimbelo {
 
 enum class CommandLineRequest { run, help, version };
 
-CommandLineRequest command_line_request(int argc, const char* const* argv);
+[[nodiscard]] CommandLineRequest command_line_request(int argc, const char* const* argv);
 
 // Writes the usage or the version to standard output, touching no file and not the console.
 // Gives the exit status: 0, or the error number when standard output did not take it all, which
 // standard error then names as a failed run does.
-int answer_request(CommandLineRequest request, Env& env);
+[[nodiscard]] int answer_request(CommandLineRequest request, Env& env);
 
 }  // namespace quimbelo

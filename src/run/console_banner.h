@@ -5,8 +5,8 @@
 namespace quimbelo {
 
 // Console line 1, which the clear erases at once.
-bool show_console_line_1(ProgramState& state);
+[[nodiscard]] bool show_console_line_1(ProgramState& state);
 // Console lines 2 to 6, the fourth showing output_path.
-bool show_banner(ProgramState& state);
+[[nodiscard]] bool show_banner(ProgramState& state);
 
 }  // namespace quimbelo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/error_numbers.h"
 #include "run/program_state.h"
 
 namespace quimbelo {
@@ -10,9 +11,10 @@ inline constexpr int kErrorReportLength = 33;
 // The end of every run. Closes the console (a pending break ends the run there with "^C" and
 // status 255), gives the console and signals back, writes the error report of a failed check
 // to standard output, and gives the exit status.
-int end_run(ProgramState& state);
+[[nodiscard]] int end_run(ProgramState& state);
 
 // "Runtime error NNN at 0000:LLLL." CR LF
-void format_error_report(int error, uint16_t location, uint8_t (&report)[kErrorReportLength]);
+void format_error_report(ErrorNumber error, uint16_t location,
+                         uint8_t (&report)[kErrorReportLength]);
 
 }  // namespace quimbelo

@@ -21,7 +21,8 @@ const char* failed_file(const ProgramState& state) {
   }
 }
 
-void write_failure_diagnostic(Env& env, const char* file, int error, int system_error) {
+void write_failure_diagnostic(Env& env, const char* file, ErrorNumber error,
+                              SystemError system_error) {
   char line[16 + kFileNameMaximum + 128];
   int n = std::snprintf(line, sizeof line, "quimbelo: %s: %s\n", file,
                         failure_cause(error, system_error));
@@ -29,7 +30,9 @@ void write_failure_diagnostic(Env& env, const char* file, int error, int system_
   std::size_t length =
       n < static_cast<int>(sizeof line) ? static_cast<std::size_t>(n) : sizeof line - 1;
   std::size_t taken = 0;
-  env.pass_on(kStandardError, reinterpret_cast<const uint8_t*>(line), length, &taken);
+  // The last word of a failed run: a standard error that refuses it leaves nobody to tell.
+  static_cast<void>(
+      env.pass_on(kStandardError, reinterpret_cast<const uint8_t*>(line), length, &taken));
 }
 
 }  // namespace quimbelo

@@ -10,8 +10,9 @@ namespace quimbelo {
 // The file that the failed check of state was about; nullptr when the stop names no file.
 const char* failed_file(const ProgramState& state);
 
-// Writes the line for file and the cause of error (system_error from the Env, 0 for none).
+// Writes the line for file and the cause of error (system_error from the Env, if it gave one).
 // Nothing is left to tell of a line that cannot be written; the status still says it.
-void write_failure_diagnostic(Env& env, const char* file, int error, int system_error);
+void write_failure_diagnostic(Env& env, const char* file, ErrorNumber error,
+                              SystemError system_error);
 
 }  // namespace quimbelo

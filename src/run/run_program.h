@@ -7,6 +7,6 @@ namespace quimbelo {
 
 // The whole run, from start-up to its end; gives the exit status. state is zero-initialised
 // and env started.
-int run_program(ProgramState& state, Env& env);
+[[nodiscard]] int run_program(ProgramState& state, Env& env);
 
 }  // namespace quimbelo

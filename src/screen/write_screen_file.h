@@ -10,7 +10,8 @@ namespace quimbelo {
 
 // Writes the records of content through screen_file; layout receives the entry's texts. A
 // failed check is kept in stop and gives false.
-bool write_screen_file(TextFile& screen_file, Env& env, TextView output_path,
-                       const ScreenContent& content, EntryLayout& layout, RunStop& stop);
+[[nodiscard]] bool write_screen_file(TextFile& screen_file, Env& env, TextView output_path,
+                                     const ScreenContent& content, EntryLayout& layout,
+                                     RunStop& stop);
 
 }  // namespace quimbelo

@@ -11,13 +11,13 @@ namespace quimbelo {
 // Why the run ends early: an error number (or kStopBreak, kStopTerminated) and the location
 // of the check that found it. Zero while the run goes on.
 struct RunStop {
-  int error;
+  ErrorNumber error;
   uint16_t location;
 };
 
 // A nonzero error is kept in stop with the location of this check; the result is then false.
 // Inline: the check of a long list makes two a line.
-inline bool check_io(RunStop& stop, int error, uint16_t location) {
+[[nodiscard]] inline bool check_io(RunStop& stop, ErrorNumber error, uint16_t location) {
   if (error == kOk) return true;
   stop = RunStop{error, location};
   return false;

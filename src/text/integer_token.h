@@ -9,6 +9,6 @@ namespace quimbelo {
 inline constexpr int kIntegerTokenMaximum = 32;
 
 // True and the value when the whole token is a valid number; false otherwise.
-bool convert_integer_token(const uint8_t* token, int length, int32_t* value);
+[[nodiscard]] bool convert_integer_token(const uint8_t* token, int length, int32_t* value);
 
 }  // namespace quimbelo

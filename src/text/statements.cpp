@@ -4,29 +4,29 @@
 
 namespace quimbelo {
 
-int read_line(TextFile& file, BoundedString& dest) {
-  int error = read_text(file, dest);
+ErrorNumber read_line(TextFile& file, BoundedString& dest) {
+  ErrorNumber error = read_text(file, dest);
   return error != kOk ? error : skip_line(file);
 }
 
-int read_numbered_line(TextFile& file, int32_t number, BoundedString& dest) {
+ErrorNumber read_numbered_line(TextFile& file, int32_t number, BoundedString& dest) {
   if (number < 1) return kOk;
-  int error = skip_lines(file, number - 1);
+  ErrorNumber error = skip_lines(file, number - 1);
   return error != kOk ? error : read_line(file, dest);
 }
 
-int read_integer_line(TextFile& file, int32_t* value) {
-  int error = read_integer(file, value);
+ErrorNumber read_integer_line(TextFile& file, int32_t* value) {
+  ErrorNumber error = read_integer(file, value);
   return error != kOk ? error : skip_line(file);
 }
 
-int write_line(TextFile& file, TextView s) {
-  int error = write_text(file, s, 0);
+ErrorNumber write_line(TextFile& file, TextView s) {
+  ErrorNumber error = write_text(file, s, 0);
   return error != kOk ? error : end_line(file);
 }
 
-int write_integer_line(TextFile& file, int32_t value) {
-  int error = write_integer(file, value, 0);
+ErrorNumber write_integer_line(TextFile& file, int32_t value) {
+  ErrorNumber error = write_integer(file, value, 0);
   return error != kOk ? error : end_line(file);
 }
 

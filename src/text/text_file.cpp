@@ -19,7 +19,8 @@ void reset_buffer(TextFile& file) {
 enum class OpenMode { reading, writing, replacing };
 
 // kind is only looked at when replacing.
-int open_file(TextFile& file, Env& env, OpenMode mode, Replacement kind = Replacement::quick) {
+ErrorNumber open_file(TextFile& file, Env& env, OpenMode mode,
+                      Replacement kind = Replacement::quick) {
   reset_buffer(file);
   file.env = &env;
   file.device_output = false;
@@ -28,9 +29,10 @@ int open_file(TextFile& file, Env& env, OpenMode mode, Replacement kind = Replac
   if (file.standard_stream) {
     file.handle = mode == OpenMode::reading ? kStandardInput : kStandardOutput;
   } else {
-    int error = mode == OpenMode::reading   ? env.open_existing(file.name, &file.handle)
-                : mode == OpenMode::writing ? env.create_file(file.name, &file.handle)
-                                            : env.create_replacement(file.name, kind, &file.handle);
+    ErrorNumber error = mode == OpenMode::reading ? env.open_existing(file.name, &file.handle)
+                        : mode == OpenMode::writing
+                            ? env.create_file(file.name, &file.handle)
+                            : env.create_replacement(file.name, kind, &file.handle);
     if (error != kOk) return error;  // the state stays closed
   }
   if (mode == OpenMode::reading) {
@@ -53,13 +55,13 @@ void assign_file(TextFile& file, TextView name) {
   file.state = FileState::closed;
 }
 
-int open_for_reading(TextFile& file, Env& env) {
+ErrorNumber open_for_reading(TextFile& file, Env& env) {
   return open_file(file, env, OpenMode::reading);
 }
-int open_for_writing(TextFile& file, Env& env) {
+ErrorNumber open_for_writing(TextFile& file, Env& env) {
   return open_file(file, env, OpenMode::writing);
 }
-int open_for_replacing(TextFile& file, Env& env, Replacement kind) {
+ErrorNumber open_for_replacing(TextFile& file, Env& env, Replacement kind) {
   return open_file(file, env, OpenMode::replacing, kind);
 }
 
@@ -73,24 +75,24 @@ void attach_device(TextFile& file, Env& env, Handle handle) {
   file.state = FileState::writing;
 }
 
-int pass_on_buffer(TextFile& file) {
+ErrorNumber pass_on_buffer(TextFile& file) {
   std::size_t count = static_cast<std::size_t>(file.buffer_used);
   file.buffer_used = 0;  // empty afterwards in every case
   if (count == 0) return kOk;
   std::size_t taken = 0;
-  int error = file.env->pass_on(file.handle, file.buffer, count, &taken);
+  ErrorNumber error = file.env->pass_on(file.handle, file.buffer, count, &taken);
   if (error != kOk) return error;
   if (!file.device_output && taken < count) return kErrorDiskFull;
   return kOk;
 }
 
-int fetch_if_used_up(TextFile& file) {
+ErrorNumber fetch_if_used_up(TextFile& file) {
   if (file.buffer_position < file.buffer_used || file.data_ended) return kOk;
   file.block_offset += file.buffer_used;
   file.buffer_used = 0;
   file.buffer_position = 0;
   std::size_t got = 0;
-  int error = file.env->fetch(file.handle, file.buffer, kReadBlockSize, &got);
+  ErrorNumber error = file.env->fetch(file.handle, file.buffer, kReadBlockSize, &got);
   if (error != kOk) return error;
   file.buffer_used = static_cast<int>(got);
   if (got == 0) file.data_ended = true;
@@ -103,9 +105,9 @@ int fetch_if_used_up(TextFile& file) {
   return kOk;
 }
 
-int close_file(TextFile& file) {
-  int pass_on_error = file.state == FileState::writing ? pass_on_buffer(file) : kOk;
-  int close_error = kOk;
+ErrorNumber close_file(TextFile& file) {
+  ErrorNumber pass_on_error = file.state == FileState::writing ? pass_on_buffer(file) : kOk;
+  ErrorNumber close_error = kOk;
   if (file.replacing && pass_on_error != kOk) {
     file.env->discard(file.handle);  // incomplete: the previous file stays
   } else if (!file.standard_stream) {
@@ -113,7 +115,7 @@ int close_file(TextFile& file) {
   }
   file.state = FileState::closed;
   reset_buffer(file);
-  return close_error != kOk ? close_error : pass_on_error;
+  return pass_on_error != kOk ? pass_on_error : close_error;  // the first failure wins
 }
 
 }  // namespace quimbelo

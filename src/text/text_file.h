@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "platform/env.h"
+#include "platform/error_numbers.h"
 #include "text/bounded_string.h"
 
 namespace quimbelo {
@@ -48,32 +49,32 @@ struct TextFile {
 
 // Names the file: the bytes of name before its first NUL, at most 79 of them.
 void assign_file(TextFile& file, TextView name);
-int open_for_reading(TextFile& file, Env& env);
-int open_for_writing(TextFile& file, Env& env);
+ErrorNumber open_for_reading(TextFile& file, Env& env);
+ErrorNumber open_for_writing(TextFile& file, Env& env);
 // As open_for_writing, but the file's previous content stays intact until a successful close,
 // which replaces it whole (Env::create_replacement).
-int open_for_replacing(TextFile& file, Env& env, Replacement kind);
+ErrorNumber open_for_replacing(TextFile& file, Env& env, Replacement kind);
 // Binds an already open platform file; used for the console.
 void attach_device(TextFile& file, Env& env, Handle handle);
-int close_file(TextFile& file);
+ErrorNumber close_file(TextFile& file);
 
 // Reading.
-int at_end(TextFile& file, bool* result);
-int read_text(TextFile& file, BoundedString& dest);
-int skip_line(TextFile& file);
+ErrorNumber at_end(TextFile& file, bool* result);
+ErrorNumber read_text(TextFile& file, BoundedString& dest);
+ErrorNumber skip_line(TextFile& file);
 // As count calls of skip_line, at the speed of the scan for the line ends.
-int skip_lines(TextFile& file, int32_t count);
+ErrorNumber skip_lines(TextFile& file, int32_t count);
 // Counts the lines that read_line would give as non-empty, as at_end and read_line in turn
 // would read them: up to the end of the data, or up to and including the first empty line, but
 // at most maximum of them. Only the count is kept, and it comes at the speed of the scan for the
 // line ends.
-int count_lines(TextFile& file, int16_t maximum, int16_t* count);
-int read_integer(TextFile& file, int32_t* value);
+ErrorNumber count_lines(TextFile& file, int16_t maximum, int16_t* count);
+ErrorNumber read_integer(TextFile& file, int32_t* value);
 
 // Writing.
-int write_text(TextFile& file, TextView s, int16_t width);
-int write_integer(TextFile& file, int32_t value, int16_t width);
-int end_line(TextFile& file);
+ErrorNumber write_text(TextFile& file, TextView s, int16_t width);
+ErrorNumber write_integer(TextFile& file, int32_t value, int16_t width);
+ErrorNumber end_line(TextFile& file);
 
 // Reading: the offset in the file of the next byte that a read takes.
 inline int64_t read_offset(const TextFile& file) {
@@ -81,7 +82,7 @@ inline int64_t read_offset(const TextFile& file) {
 }
 
 // Shared by the reading and writing operations.
-int pass_on_buffer(TextFile& file);
-int fetch_if_used_up(TextFile& file);
+ErrorNumber pass_on_buffer(TextFile& file);
+ErrorNumber fetch_if_used_up(TextFile& file);
 
 }  // namespace quimbelo

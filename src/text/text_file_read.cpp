@@ -51,14 +51,14 @@ inline int line_run(TextFile& file, const uint8_t* start, int span) {
 
 // Fetches the next block once the buffer is used up. The test comes first here, where it costs
 // one comparison, since counting and skipping lines pass through it once a line.
-int fetch_when_needed(TextFile& file) {
+ErrorNumber fetch_when_needed(TextFile& file) {
   return file.buffer_position < file.buffer_used ? kOk : fetch_if_used_up(file);
 }
 
 // The next unread byte, fetching a block when the buffer is used up; false at the end of the
 // data (a Ctrl-Z ends the fetched bytes).
-int peek_byte(TextFile& file, bool* available, uint8_t* byte) {
-  int error = fetch_when_needed(file);
+ErrorNumber peek_byte(TextFile& file, bool* available, uint8_t* byte) {
+  ErrorNumber error = fetch_when_needed(file);
   *available = false;
   if (error != kOk) return error;
   if (file.buffer_position >= file.buffer_used) return kOk;
@@ -70,11 +70,11 @@ int peek_byte(TextFile& file, bool* available, uint8_t* byte) {
 
 // Passes over the bytes up to and including the next line end; empty tells whether no byte
 // stood before it.
-int pass_line(TextFile& file, bool* empty) {
+ErrorNumber pass_line(TextFile& file, bool* empty) {
   *empty = true;
   uint8_t line_end = 0;
   for (;;) {
-    int error = fetch_when_needed(file);
+    ErrorNumber error = fetch_when_needed(file);
     if (error != kOk) return error;
     const uint8_t* start = file.buffer + file.buffer_position;
     int in_block = file.buffer_used - file.buffer_position;
@@ -90,7 +90,7 @@ int pass_line(TextFile& file, bool* empty) {
   }
   if (line_end == kLineFeed) return kOk;
   // An LF right after the CR belongs to the line end, also across a block boundary.
-  int error = fetch_when_needed(file);
+  ErrorNumber error = fetch_when_needed(file);
   if (error == kOk && file.buffer_position < file.buffer_used &&
       file.buffer[file.buffer_position] == kLineFeed) {
     ++file.buffer_position;
@@ -100,18 +100,18 @@ int pass_line(TextFile& file, bool* empty) {
 
 }  // namespace
 
-int at_end(TextFile& file, bool* result) {
+ErrorNumber at_end(TextFile& file, bool* result) {
   bool available = false;
   uint8_t byte = 0;
-  int error = peek_byte(file, &available, &byte);
+  ErrorNumber error = peek_byte(file, &available, &byte);
   *result = !available;
   return error;
 }
 
-int read_text(TextFile& file, BoundedString& dest) {
+ErrorNumber read_text(TextFile& file, BoundedString& dest) {
   dest.length = 0;
   while (dest.length < BoundedString::maximum) {
-    int error = fetch_when_needed(file);
+    ErrorNumber error = fetch_when_needed(file);
     if (error != kOk) return error;
     // Copy the run of plain bytes in this block at once.
     const uint8_t* start = file.buffer + file.buffer_position;
@@ -128,7 +128,7 @@ int read_text(TextFile& file, BoundedString& dest) {
   return kOk;
 }
 
-int skip_line(TextFile& file) {
+ErrorNumber skip_line(TextFile& file) {
   // After read_text the line end is usually the next two bytes of the block: a CR LF there is
   // passed without a scan, as pass_line would pass it.
   const uint8_t* next = file.buffer + file.buffer_position;
@@ -142,20 +142,20 @@ int skip_line(TextFile& file) {
   return pass_line(file, &empty);
 }
 
-int skip_lines(TextFile& file, int32_t count) {
+ErrorNumber skip_lines(TextFile& file, int32_t count) {
   for (int32_t i = 0; i < count; ++i) {
     bool empty = false;
-    int error = pass_line(file, &empty);
+    ErrorNumber error = pass_line(file, &empty);
     if (error != kOk) return error;
   }
   return kOk;
 }
 
-int count_lines(TextFile& file, int16_t maximum, int16_t* count) {
+ErrorNumber count_lines(TextFile& file, int16_t maximum, int16_t* count) {
   *count = 0;
   while (*count < maximum) {
     bool ended = false;
-    int error = at_end(file, &ended);
+    ErrorNumber error = at_end(file, &ended);
     if (error != kOk || ended) return error;
     bool empty = false;
     error = pass_line(file, &empty);
@@ -165,12 +165,12 @@ int count_lines(TextFile& file, int16_t maximum, int16_t* count) {
   return kOk;
 }
 
-int read_integer(TextFile& file, int32_t* value) {
+ErrorNumber read_integer(TextFile& file, int32_t* value) {
   *value = 0;
   bool available = false;
   uint8_t byte = 0;
   for (;;) {
-    int error = peek_byte(file, &available, &byte);
+    ErrorNumber error = peek_byte(file, &available, &byte);
     if (error != kOk || !available) return error;  // no number before the end: 0, no error
     if (byte > 0x20) break;
     ++file.buffer_position;
@@ -178,7 +178,7 @@ int read_integer(TextFile& file, int32_t* value) {
   uint8_t token[kIntegerTokenMaximum];
   int length = 0;
   while (length < kIntegerTokenMaximum) {
-    int error = peek_byte(file, &available, &byte);
+    ErrorNumber error = peek_byte(file, &available, &byte);
     if (error != kOk) return error;
     if (!available || byte <= 0x20) break;
     token[length++] = byte;

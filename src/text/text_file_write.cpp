@@ -7,7 +7,7 @@ namespace quimbelo {
 namespace {
 
 // Appends bytes to the buffer, passing it on each time it holds 128 bytes.
-int append(TextFile& file, const uint8_t* bytes, int count) {
+ErrorNumber append(TextFile& file, const uint8_t* bytes, int count) {
   while (count > 0) {
     int room = kWriteBlockSize - file.buffer_used;
     int n = count < room ? count : room;
@@ -16,19 +16,19 @@ int append(TextFile& file, const uint8_t* bytes, int count) {
     bytes += n;
     count -= n;
     if (file.buffer_used == kWriteBlockSize) {
-      int error = pass_on_buffer(file);
+      ErrorNumber error = pass_on_buffer(file);
       if (error != kOk) return error;
     }
   }
   return kOk;
 }
 
-int append_blanks(TextFile& file, int count) {
+ErrorNumber append_blanks(TextFile& file, int count) {
   static constexpr uint8_t kBlanks[16] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
                                           ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
   while (count > 0) {
     int n = count < 16 ? count : 16;
-    int error = append(file, kBlanks, n);
+    ErrorNumber error = append(file, kBlanks, n);
     if (error != kOk) return error;
     count -= n;
   }
@@ -37,27 +37,27 @@ int append_blanks(TextFile& file, int count) {
 
 }  // namespace
 
-int write_text(TextFile& file, TextView s, int16_t width) {
+ErrorNumber write_text(TextFile& file, TextView s, int16_t width) {
   if (width > s.length) {
-    int error = append_blanks(file, width - s.length);
+    ErrorNumber error = append_blanks(file, width - s.length);
     if (error != kOk) return error;
   }
   return append(file, s.bytes, s.length);
 }
 
-int write_integer(TextFile& file, int32_t value, int16_t width) {
+ErrorNumber write_integer(TextFile& file, int32_t value, int16_t width) {
   uint8_t digits[kDecimalTextMaximum];
   int length = decimal_text(value, digits);
   if (width > length) {
-    int error = append_blanks(file, width - length);
+    ErrorNumber error = append_blanks(file, width - length);
     if (error != kOk) return error;
   }
   return append(file, digits, length);
 }
 
-int end_line(TextFile& file) {
+ErrorNumber end_line(TextFile& file) {
   static constexpr uint8_t kLineEnd[2] = {kCarriageReturn, kLineFeed};
-  int error = append(file, kLineEnd, 2);
+  ErrorNumber error = append(file, kLineEnd, 2);
   if (error != kOk || !file.device_output) return error;
   return pass_on_buffer(file);
 }

@@ -20,13 +20,13 @@ class EntryListTest : public InputFilesTest {
   int16_t count(const std::string& list) {
     dir_.write("QUIMBELO.TX", list);
     EXPECT_TRUE(count_entries_now());
-    EXPECT_EQ(state_.stop.error, 0);
+    EXPECT_EQ(state_.stop.error, kOk);
     return state_.entry_count;
   }
   std::string read_entry(int16_t index) {
     state_.chosen_index = index;
     EXPECT_TRUE(read_chosen_entry_now());
-    EXPECT_EQ(state_.stop.error, 0);
+    EXPECT_EQ(state_.stop.error, kOk);
     return text_of(state_.entry_line);
   }
 };
@@ -143,7 +143,7 @@ TEST_F(EntryListTest, ListShorterAtReadingGivesAnEmptyEntry) {
 
 TEST_F(EntryListTest, MissingListStopsAtTheOpen) {
   EXPECT_FALSE(count_entries_now());
-  EXPECT_EQ(state_.stop.error, 2);
+  EXPECT_EQ(state_.stop.error, kErrorFileNotFound);
   EXPECT_EQ(state_.stop.location, kCheckCountOpen);
   EXPECT_EQ(state_.entry_count, 0);
 }
@@ -153,7 +153,7 @@ TEST_F(EntryListTest, ListGoneBeforeReadingStopsAtItsOpen) {
   ASSERT_EQ(unlink("QUIMBELO.TX"), 0);
   state_.chosen_index = 1;
   EXPECT_FALSE(read_chosen_entry_now());
-  EXPECT_EQ(state_.stop.error, 2);
+  EXPECT_EQ(state_.stop.error, kErrorFileNotFound);
   EXPECT_EQ(state_.stop.location, kCheckEntryOpen);
 }
 

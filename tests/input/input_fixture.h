@@ -12,6 +12,7 @@
 #include "input/entry_list.h"
 #include "input/load_settings.h"
 #include "input/settings.h"
+#include "platform/env_wrapper.h"
 #include "platform/linux_env.h"
 #include "support/temp_dir.h"
 #include "support/text_conversions.h"
@@ -23,35 +24,21 @@ namespace quimbelo::testing {
 
 // The real file calls, a chosen environment and time of day, and a count of the bytes passed
 // on to files so far. The console is never started: these tests do not show anything.
-class ControlledEnv final : public Env {
+class ControlledEnv final : public EnvWrapper {
  public:
+  ControlledEnv() : EnvWrapper(&real_) {}
+
   std::vector<std::string> variables;  // "NAME=value"
   TimeOfDay time{12, 34, 56, 78};
   int time_reads = 0;
   std::size_t bytes_passed_on = 0;
   std::size_t bytes_passed_on_at_time_read = 0;
 
-  int open_existing(const char* name, Handle* handle) override {
-    return real_.open_existing(name, handle);
-  }
-  int create_file(const char* name, Handle* handle) override {
-    return real_.create_file(name, handle);
-  }
-  int create_replacement(const char* name, Replacement kind, Handle* handle) override {
-    return real_.create_replacement(name, kind, handle);
-  }
-  int fetch(Handle handle, uint8_t* buffer, std::size_t capacity, std::size_t* got) override {
-    return real_.fetch(handle, buffer, capacity, got);
-  }
-  int pass_on(Handle handle, const uint8_t* bytes, std::size_t count, std::size_t* taken) override {
-    int error = real_.pass_on(handle, bytes, count, taken);
-    if (error == 0) bytes_passed_on += *taken;
+  ErrorNumber pass_on(Handle handle, const uint8_t* bytes, std::size_t count,
+                      std::size_t* taken) override {
+    ErrorNumber error = real_.pass_on(handle, bytes, count, taken);
+    if (error == kOk) bytes_passed_on += *taken;
     return error;
-  }
-  int close(Handle handle) override { return real_.close(handle); }
-  void discard(Handle handle) override { real_.discard(handle); }
-  int is_character_device(Handle handle, bool* result) override {
-    return real_.is_character_device(handle, result);
   }
   void clear_screen() override {}
   bool take_break() override { return false; }

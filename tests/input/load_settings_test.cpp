@@ -187,12 +187,12 @@ const SettingsCase kSettingsCases[] = {
 TEST_F(LoadSettingsTest, ReadsAndWritesBackByteForByte) {
   for (const SettingsCase& c : kSettingsCases) {
     SCOPED_TRACE(c.what);
-    ASSERT_TRUE(load(c.file)) << state_.stop.error;
+    ASSERT_TRUE(load(c.file)) << number_of(state_.stop.error);
     expect_values(c.values);
     EXPECT_EQ(dir_.read("QUIMBELO.CFG"), c.written);
     expect_no_other_files();
     // The written form reads back to the same values and is written again unchanged.
-    ASSERT_TRUE(load(c.written)) << state_.stop.error;
+    ASSERT_TRUE(load(c.written)) << number_of(state_.stop.error);
     expect_values(c.values);
     EXPECT_EQ(dir_.read("QUIMBELO.CFG"), c.written);
   }
@@ -210,7 +210,7 @@ TEST_F(LoadSettingsTest, InvalidNumberStopsBeforeAnythingIsWritten) {
   for (const char* file : files) {
     SCOPED_TRACE(file);
     EXPECT_FALSE(load(file));
-    EXPECT_EQ(state_.stop.error, 106);
+    EXPECT_EQ(state_.stop.error, kErrorInvalidNumber);
     EXPECT_EQ(state_.stop.location, kCheckSettingsReadReturnMarker);
     EXPECT_EQ(dir_.read("QUIMBELO.CFG"), file);
     EXPECT_EQ(state_.chosen_index, 0);  // no entry drawn
@@ -222,7 +222,7 @@ TEST_F(LoadSettingsTest, InvalidNumberStopsBeforeAnythingIsWritten) {
 TEST_F(LoadSettingsTest, MissingFileStopsAtTheOpen) {
   state_.entry_count = 5;
   EXPECT_FALSE(load_settings_now());
-  EXPECT_EQ(state_.stop.error, 2);
+  EXPECT_EQ(state_.stop.error, kErrorFileNotFound);
   EXPECT_EQ(state_.stop.location, kCheckSettingsOpen);
   EXPECT_EQ(state_.chosen_index, 0);
   EXPECT_FALSE(dir_.exists("QUIMBELO.CFG"));

@@ -18,7 +18,7 @@ constexpr FileCall kEveryCall[] = {FileCall::open_existing, FileCall::create, Fi
 TEST(ErrnoMapping, EachErrnoHasItsNumberWhateverTheCall) {
   struct Case {
     int err;
-    int number;
+    ErrorNumber number;
   };
   const Case cases[] = {
       {0, kOk},
@@ -50,18 +50,19 @@ TEST(ErrnoMapping, EachErrnoHasItsNumberWhateverTheCall) {
   for (const Case& c : cases) {
     for (FileCall call : kEveryCall) {
       SCOPED_TRACE(::testing::Message() << "errno " << c.err << " call " << static_cast<int>(call));
-      EXPECT_EQ(error_number_from_errno(c.err, call, "NAME.TXT"), c.number);
+      EXPECT_EQ(error_number_from_errno(SystemError{c.err}, call, "NAME.TXT"), c.number);
     }
   }
 }
 
 TEST(ErrnoMapping, AnInputOutputErrorDependsOnTheCall) {
-  EXPECT_EQ(error_number_from_errno(EIO, FileCall::pass_on, nullptr), kErrorWriteFault);
-  EXPECT_EQ(error_number_from_errno(EIO, FileCall::fetch, nullptr), kErrorReadFault);
+  EXPECT_EQ(error_number_from_errno(SystemError{EIO}, FileCall::pass_on, nullptr),
+            kErrorWriteFault);
+  EXPECT_EQ(error_number_from_errno(SystemError{EIO}, FileCall::fetch, nullptr), kErrorReadFault);
   for (FileCall call :
        {FileCall::open_existing, FileCall::create, FileCall::close, FileCall::other}) {
     SCOPED_TRACE(static_cast<int>(call));
-    EXPECT_EQ(error_number_from_errno(EIO, call, "NAME.TXT"), kErrorGeneralFailure);
+    EXPECT_EQ(error_number_from_errno(SystemError{EIO}, call, "NAME.TXT"), kErrorGeneralFailure);
   }
 }
 
@@ -73,7 +74,7 @@ TEST(ErrnoMapping, MissingFileOrMissingDirectory) {
   dir.write("plain", "not a directory");
   struct Case {
     std::string name;
-    int when_reading;
+    ErrorNumber when_reading;
   };
   const Case cases[] = {
       {"NAME.TXT", kErrorFileNotFound},  // the current directory
@@ -87,13 +88,13 @@ TEST(ErrnoMapping, MissingFileOrMissingDirectory) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(error_number_from_errno(ENOENT, FileCall::open_existing, c.name.c_str()),
+    EXPECT_EQ(error_number_from_errno(SystemError{ENOENT}, FileCall::open_existing, c.name.c_str()),
               c.when_reading);
-    EXPECT_EQ(error_number_from_errno(ENOENT, FileCall::create, c.name.c_str()),
+    EXPECT_EQ(error_number_from_errno(SystemError{ENOENT}, FileCall::create, c.name.c_str()),
               kErrorPathNotFound);
   }
   for (FileCall call : {FileCall::fetch, FileCall::pass_on, FileCall::close, FileCall::other}) {
-    EXPECT_EQ(error_number_from_errno(ENOENT, call, nullptr), kErrorPathNotFound);
+    EXPECT_EQ(error_number_from_errno(SystemError{ENOENT}, call, nullptr), kErrorPathNotFound);
   }
 }
 

@@ -76,12 +76,12 @@ class LinuxEnvFiles : public ::testing::Test {
     if (old_cwd_[0] != '\0' && chdir(old_cwd_) != 0) ADD_FAILURE() << "cannot go back";
   }
 
-  int write_file_named(const std::string& name, const std::string& line) {
+  ErrorNumber write_file_named(const std::string& name, const std::string& line) {
     assign_file(file_, view_of(name));
-    int error = open_for_writing(file_, env_);
+    ErrorNumber error = open_for_writing(file_, env_);
     if (error != kOk) return error;
     error = write_line(file_, view_of(line));
-    int close_error = close_file(file_);
+    ErrorNumber close_error = close_file(file_);
     return error != kOk ? error : close_error;
   }
 
@@ -150,10 +150,10 @@ TEST_F(LinuxEnvFiles, AReadOnlyFileRefusesAnOrdinaryUser) {
     LinuxEnv env;
     TextFile file{};
     assign_file(file, "LOCKED.TXT");
-    int error = open_for_writing(file, env);
-    return file.state == FileState::closed ? error : 99;
+    ErrorNumber error = open_for_writing(file, env);
+    return file.state == FileState::closed ? number_of(error) : 99;
   });
-  EXPECT_EQ(result, kErrorAccessDenied);
+  EXPECT_EQ(result, number_of(kErrorAccessDenied));
   EXPECT_EQ(dir_.read("LOCKED.TXT"), "keep\r\n");
 
   dir_.write("SECRET.TXT", "hidden");
@@ -162,10 +162,10 @@ TEST_F(LinuxEnvFiles, AReadOnlyFileRefusesAnOrdinaryUser) {
     LinuxEnv env;
     TextFile file{};
     assign_file(file, "SECRET.TXT");
-    int error = open_for_reading(file, env);
-    return file.state == FileState::closed ? error : 99;
+    ErrorNumber error = open_for_reading(file, env);
+    return file.state == FileState::closed ? number_of(error) : 99;
   });
-  EXPECT_EQ(result, kErrorAccessDenied);
+  EXPECT_EQ(result, number_of(kErrorAccessDenied));
 }
 
 TEST_F(LinuxEnvFiles, FailedOpensGiveTheirNumbers) {
@@ -175,8 +175,8 @@ TEST_F(LinuxEnvFiles, FailedOpensGiveTheirNumbers) {
   const std::string too_long(300, 'n');
   struct Case {
     std::string name;
-    int reading;
-    int writing;
+    ErrorNumber reading;
+    ErrorNumber writing;
   };
   const Case cases[] = {
       {"missing", kErrorFileNotFound, kOk},
@@ -221,12 +221,12 @@ TEST_F(LinuxEnvFiles, NoFreeHandleGives4) {
     LinuxEnv env;
     TextFile file{};
     assign_file(file, "THERE.TXT");
-    int reading = open_for_reading(file, env);
+    ErrorNumber reading = open_for_reading(file, env);
     assign_file(file, "NEW.TXT");
-    int writing = open_for_writing(file, env);
-    return reading == writing ? reading : 99;
+    ErrorNumber writing = open_for_writing(file, env);
+    return reading == writing ? number_of(reading) : 99;
   });
-  EXPECT_EQ(result, kErrorTooManyOpenFiles);
+  EXPECT_EQ(result, number_of(kErrorTooManyOpenFiles));
 }
 
 TEST_F(LinuxEnvFiles, AWriteCutShortGives101) {
@@ -239,12 +239,12 @@ TEST_F(LinuxEnvFiles, AWriteCutShortGives101) {
     TextFile file{};
     assign_file(file, "BIG.TXT");
     if (open_for_writing(file, env) != kOk) return 97;
-    int short_write = write_text(file, view_of(std::string(128, 's')), 0);
-    int refused = write_text(file, view_of(std::string(128, 'r')), 0);
-    close_file(file);
-    return short_write == refused ? short_write : 99;
+    ErrorNumber short_write = write_text(file, view_of(std::string(128, 's')), 0);
+    ErrorNumber refused = write_text(file, view_of(std::string(128, 'r')), 0);
+    static_cast<void>(close_file(file));  // what the limit let through is what counts
+    return short_write == refused ? number_of(short_write) : 99;
   });
-  EXPECT_EQ(result, kErrorDiskFull);
+  EXPECT_EQ(result, number_of(kErrorDiskFull));
   EXPECT_EQ(dir_.read("BIG.TXT"), std::string(100, 's'));
 }
 
@@ -270,7 +270,7 @@ TEST_F(LinuxEnvFiles, ADurableReplacementHoldsAtMostItsMaximum) {
   assign_file(file_, "SMALL.CFG");
   ASSERT_EQ(open_for_replacing(file_, env_, Replacement::durable), kOk);
   const std::string block(kWriteBlockSize, 'b');
-  int error = kOk;
+  ErrorNumber error = kOk;
   std::size_t written = 0;
   while (error == kOk && written <= kDurableReplacementMaximum) {
     error = write_text(file_, view_of(block), 0);

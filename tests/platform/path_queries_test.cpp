@@ -21,8 +21,8 @@ namespace quimbelo {
 namespace {
 
 struct Creation {
-  int error;
-  int system_error;
+  ErrorNumber error;
+  SystemError system_error;
 };
 
 Creation creation_of(const std::string& name) {
@@ -34,7 +34,7 @@ Creation creation_of(const std::string& name) {
 // creation_error as an ordinary user, in a child that hands both numbers back through a pipe.
 Creation creation_as_unprivileged(const std::string& name) {
   int pipe_ends[2];
-  if (pipe(pipe_ends) != 0) return Creation{-1, -1};
+  if (pipe(pipe_ends) != 0) return Creation{ErrorNumber{0xFFFF}, SystemError{-1}};
   uid_t uid = testing::unprivileged_uid();
   pid_t pid = fork();
   if (pid == 0) {
@@ -46,12 +46,12 @@ Creation creation_as_unprivileged(const std::string& name) {
     _exit(write(pipe_ends[1], &c, sizeof c) == sizeof c ? 0 : 1);
   }
   close(pipe_ends[1]);
-  Creation c{-1, -1};
+  Creation c{ErrorNumber{0xFFFF}, SystemError{-1}};
   bool got = read(pipe_ends[0], &c, sizeof c) == sizeof c;
   close(pipe_ends[0]);
   int status = 0;
   waitpid(pid, &status, 0);
-  return got ? c : Creation{-1, -1};
+  return got ? c : Creation{ErrorNumber{0xFFFF}, SystemError{-1}};
 }
 
 TEST(CreationError, NothingInTheWayGivesZeroAndCreatesNothing) {
@@ -69,14 +69,14 @@ TEST(CreationError, GivesTheNumberThatCreatingTheFileWould) {
   ASSERT_EQ(mkdir(dir.file("sub").c_str(), 0755), 0);
   struct Case {
     std::string name;
-    int error;
-    int system_error;
+    ErrorNumber error;
+    SystemError system_error;
   };
   const Case cases[] = {
-      {dir.file("missing/BILD.ANS"), kErrorPathNotFound, ENOENT},
-      {dir.file("file/BILD.ANS"), kErrorPathNotFound, ENOTDIR},
-      {dir.file("sub"), kErrorAccessDenied, EISDIR},
-      {dir.file(std::string(300, 'n')), kErrorPathNotFound, ENAMETOOLONG},
+      {dir.file("missing/BILD.ANS"), kErrorPathNotFound, SystemError{ENOENT}},
+      {dir.file("file/BILD.ANS"), kErrorPathNotFound, SystemError{ENOTDIR}},
+      {dir.file("sub"), kErrorAccessDenied, SystemError{EISDIR}},
+      {dir.file(std::string(300, 'n')), kErrorPathNotFound, SystemError{ENAMETOOLONG}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -99,7 +99,7 @@ TEST(CreationError, AUserWhoMayNotWriteThereGetsAccessDenied) {
     SCOPED_TRACE(name);
     Creation got = creation_as_unprivileged(dir.file(name));
     EXPECT_EQ(got.error, kErrorAccessDenied);
-    EXPECT_EQ(got.system_error, EACCES);
+    EXPECT_EQ(got.system_error.value, EACCES);
   }
 }
 
@@ -115,8 +115,8 @@ TEST(PathQueries, DirectoriesSizesAndChangingDirectory) {
   EXPECT_EQ(file_size(fd, &size), kOk);
   EXPECT_EQ(size, 5);
   close(fd);
-  EXPECT_EQ(change_directory(dir.file("missing").c_str()), ENOENT);
-  EXPECT_EQ(change_directory(dir.file("five").c_str()), ENOTDIR);
+  EXPECT_EQ(change_directory(dir.file("missing").c_str()).value, ENOENT);
+  EXPECT_EQ(change_directory(dir.file("five").c_str()).value, ENOTDIR);
 }
 
 }  // namespace

@@ -39,15 +39,15 @@ TEST_F(TargetPath, FollowsTheLinksOfTheLastPart) {
   ASSERT_EQ(symlink("loop", "loop"), 0);
   struct Case {
     const char* name;
-    int error;
+    SystemError error;
     const char* target;
   };
   const Case cases[] = {
-      {"plain", 0, "plain"},  // missing or not: the name itself
-      {"sub/relative", 0, "sub/deeper/real"},
-      {"absolute", 0, "/elsewhere/real"},
-      {"chain", 0, "sub/deeper/real"},
-      {"loop", ELOOP, nullptr},
+      {"plain", kNoSystemError, "plain"},  // missing or not: the name itself
+      {"sub/relative", kNoSystemError, "sub/deeper/real"},
+      {"absolute", kNoSystemError, "/elsewhere/real"},
+      {"chain", kNoSystemError, "sub/deeper/real"},
+      {"loop", SystemError{ELOOP}, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -59,7 +59,7 @@ TEST_F(TargetPath, FollowsTheLinksOfTheLastPart) {
   }
   PathBuffer target;
   const std::string too_long(PATH_MAX, 'n');
-  EXPECT_EQ(resolve_target(too_long.c_str(), target), ENAMETOOLONG);
+  EXPECT_EQ(resolve_target(too_long.c_str(), target).value, ENAMETOOLONG);
 }
 
 TEST_F(TargetPath, DirectoryPart) {

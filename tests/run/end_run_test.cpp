@@ -17,7 +17,7 @@ namespace {
 TEST(EndRun, StopCodesNeverBecomeTheExitStatus) {
   struct Case {
     const char* name;
-    int stop;
+    ErrorNumber stop;
     bool break_flag;
     std::string console;
   };

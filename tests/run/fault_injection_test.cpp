@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/env_wrapper.h"
 #include "platform/error_numbers.h"
 #include "platform/linux_env.h"
 #include "run/end_run.h"
@@ -31,7 +32,7 @@ enum class Call { open, fetch, pass_on, close, device_test };
 struct Fault {
   const char* name;
   FaultKind kind;
-  int open_error;  // for cannot_open
+  ErrorNumber open_error;  // for cannot_open
 };
 
 enum class Path { rename, in_place };
@@ -58,7 +59,7 @@ bool affects(FaultKind kind, Call call) {
   return false;
 }
 
-int io_error_number(Call call) {
+ErrorNumber io_error_number(Call call) {
   if (call == Call::fetch) return kErrorReadFault;
   if (call == Call::pass_on) return kErrorWriteFault;
   return kErrorGeneralFailure;
@@ -66,46 +67,49 @@ int io_error_number(Call call) {
 
 // Passes every call on to a LinuxEnv that was never started, except the Nth call (or every
 // call from the Nth on) that the fault can hit, which fails.
-class FaultyEnv final : public Env {
+class FaultyEnv final : public EnvWrapper {
  public:
   FaultyEnv(Fault fault, int nth, bool from_then_on)
-      : fault_(fault), nth_(nth), from_then_on_(from_then_on) {}
+      : EnvWrapper(&inner_), fault_(fault), nth_(nth), from_then_on_(from_then_on) {}
   ~FaultyEnv() override {
     // The error stop leaves files open, as the process end would close them.
     for (Handle handle : open_) ::close(handle);
   }
 
   int calls() const { return calls_; }
+  // The numbers of the failures injected, as the exit status shows them.
   const std::vector<int>& injected() const { return injected_; }
   const std::string& console() const { return console_; }
   const std::string& standard_output() const { return standard_output_; }
 
-  int open_existing(const char* name, Handle* handle) override {
-    if (int error = injected_error(Call::open)) return error;
+  ErrorNumber open_existing(const char* name, Handle* handle) override {
+    if (ErrorNumber error = injected_error(Call::open); error != kOk) return error;
     return track(inner_.open_existing(name, handle), *handle);
   }
-  int create_file(const char* name, Handle* handle) override {
-    if (int error = injected_error(Call::open)) return error;
+  ErrorNumber create_file(const char* name, Handle* handle) override {
+    if (ErrorNumber error = injected_error(Call::open); error != kOk) return error;
     return track(inner_.create_file(name, handle), *handle);
   }
-  int create_replacement(const char* name, Replacement kind, Handle* handle) override {
-    if (int error = injected_error(Call::open)) return error;
-    int error = track(inner_.create_replacement(name, kind, handle), *handle);
+  ErrorNumber create_replacement(const char* name, Replacement kind, Handle* handle) override {
+    if (ErrorNumber error = injected_error(Call::open); error != kOk) return error;
+    ErrorNumber error = track(inner_.create_replacement(name, kind, handle), *handle);
     if (error == kOk) replacement_ = *handle;
     return error;
   }
-  int fetch(Handle handle, uint8_t* buffer, std::size_t capacity, std::size_t* got) override {
-    if (int error = injected_error(Call::fetch)) return error;
+  ErrorNumber fetch(Handle handle, uint8_t* buffer, std::size_t capacity,
+                    std::size_t* got) override {
+    if (ErrorNumber error = injected_error(Call::fetch); error != kOk) return error;
     return inner_.fetch(handle, buffer, capacity, got);
   }
-  int pass_on(Handle handle, const uint8_t* bytes, std::size_t count, std::size_t* taken) override {
+  ErrorNumber pass_on(Handle handle, const uint8_t* bytes, std::size_t count,
+                      std::size_t* taken) override {
     if (handle == kConsole || handle == kStandardOutput) {
       (handle == kConsole ? console_ : standard_output_)
           .append(reinterpret_cast<const char*>(bytes), count);
       *taken = count;
       return kOk;
     }
-    int error = injected_error(Call::pass_on);
+    ErrorNumber error = injected_error(Call::pass_on);
     if (error == kOk) return inner_.pass_on(handle, bytes, count, taken);
     *taken = 0;
     if (fault_.kind == FaultKind::short_write && count / 2 > 0) {
@@ -115,8 +119,8 @@ class FaultyEnv final : public Env {
     }
     return fault_.kind == FaultKind::short_write ? kOk : error;
   }
-  int close(Handle handle) override {
-    if (int error = injected_error(Call::close)) {
+  ErrorNumber close(Handle handle) override {
+    if (ErrorNumber error = injected_error(Call::close); error != kOk) {
       // A close that fails leaves the replacement unfinished; finish() removes it. Any other
       // descriptor is freed, as Linux frees it even when close reports an error.
       if (handle != replacement_) {
@@ -134,10 +138,12 @@ class FaultyEnv final : public Env {
     if (handle == replacement_) replacement_ = -1;
     inner_.discard(handle);
   }
-  int is_character_device(Handle handle, bool* result) override {
-    if (int error = injected_error(Call::device_test)) return error;
+  ErrorNumber is_character_device(Handle handle, bool* result) override {
+    if (ErrorNumber error = injected_error(Call::device_test); error != kOk) return error;
     return inner_.is_character_device(handle, result);
   }
+  // An injected failure has no errno behind it.
+  SystemError last_system_error() override { return kNoSystemError; }
   void clear_screen() override { console_ += "<clear>"; }
   bool take_break() override { return false; }
   void discard_keystrokes() override {}
@@ -151,17 +157,17 @@ class FaultyEnv final : public Env {
  private:
   static constexpr const char* kEnvironment[] = {"LANG=C", "HOME=/nonexistent", nullptr};
 
-  int injected_error(Call call) {
+  ErrorNumber injected_error(Call call) {
     if (!affects(fault_.kind, call)) return kOk;
     ++calls_;
     if (from_then_on_ ? calls_ < nth_ : calls_ != nth_) return kOk;
-    int error = fault_.kind == FaultKind::cannot_open   ? fault_.open_error
-                : fault_.kind == FaultKind::short_write ? kErrorDiskFull
-                                                        : io_error_number(call);
-    injected_.push_back(error);
+    ErrorNumber error = fault_.kind == FaultKind::cannot_open   ? fault_.open_error
+                        : fault_.kind == FaultKind::short_write ? kErrorDiskFull
+                                                                : io_error_number(call);
+    injected_.push_back(number_of(error));
     return error;
   }
-  int track(int error, Handle handle) {
+  ErrorNumber track(ErrorNumber error, Handle handle) {
     if (error == kOk) open_.push_back(handle);
     return error;
   }
@@ -345,8 +351,8 @@ TEST_P(FaultInjection, EveryCallFailingFromTheNthOn) {
 const Fault kFaults[] = {
     {"AccessDenied", FaultKind::cannot_open, kErrorAccessDenied},
     {"PathNotFound", FaultKind::cannot_open, kErrorPathNotFound},
-    {"IoError", FaultKind::io_error, 0},
-    {"ShortWrite", FaultKind::short_write, 0},
+    {"IoError", FaultKind::io_error, kOk},
+    {"ShortWrite", FaultKind::short_write, kOk},
 };
 
 std::vector<Setting> all_settings() {

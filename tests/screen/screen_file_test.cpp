@@ -48,7 +48,7 @@ class ScreenFileTest : public ::testing::Test {
     const ScreenContent content{view_of(in.title), in.return_marker, view_of(in.entry_line),
                                 view_of(in.color_code)};
     EXPECT_TRUE(write_at(dir_.file("BILD.ANS"), content));
-    EXPECT_EQ(stop_.error, 0);
+    EXPECT_EQ(stop_.error, kOk);
     return dir_.read("BILD.ANS");
   }
 

@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <set>
@@ -35,16 +37,17 @@ enum class EnvCallKind {
 
 struct EnvCall {
   EnvCallKind kind;
-  Handle handle = -1;    // -1 for a call that has none
-  std::string name;      // the name an open was given
-  std::size_t size = 0;  // fetch: the capacity asked for; pass_on: the bytes offered
-  std::size_t done = 0;  // fetch: the bytes given; pass_on: the bytes taken
-  int error = kOk;       // what the call gave back
+  Handle handle = -1;       // -1 for a call that has none
+  std::string name;         // the name an open was given
+  std::size_t size = 0;     // fetch: the capacity asked for; pass_on: the bytes offered
+  std::size_t done = 0;     // fetch: the bytes given; pass_on: the bytes taken
+  ErrorNumber error = kOk;  // what the call gave back
   Replacement replacement = Replacement::quick;  // create_replacement: the kind asked for
 };
 
 // Opened files get handles from 3 on. kStandardInput, kStandardOutput and kConsole are always
 // there; closing one of them, or a handle twice, gives 100, and the call is recorded either way.
+// A second replacement while one is pending breaks Env's contract and aborts the process.
 class MemoryEnv final : public Env {
  public:
   // The file system: names and their bytes.
@@ -55,7 +58,7 @@ class MemoryEnv final : public Env {
   std::string standard_input;
   std::string standard_output;
   std::string standard_error;
-  int system_error = 0;  // what last_system_error() gives
+  SystemError system_error = kNoSystemError;  // what last_system_error() gives
   bool standard_input_is_device = false;
   bool standard_output_is_device = false;
 
@@ -74,7 +77,7 @@ class MemoryEnv final : public Env {
 
   // The calls of kind fail with error: `times` of them (-1: every one) once `after` calls of
   // that kind have gone through. A failed pass-on takes nothing; a failed fetch gives nothing.
-  void fail(EnvCallKind kind, int error, int after = 0, int times = 1) {
+  void fail(EnvCallKind kind, ErrorNumber error, int after = 0, int times = 1) {
     faults_.push_back(Fault{kind, error, SIZE_MAX, after, times});
   }
   // The pass-ons chosen as for fail() take at most `bytes` of what they are offered, without an
@@ -118,14 +121,14 @@ class MemoryEnv final : public Env {
   std::size_t open_files() const { return open_.size(); }
   void forget_calls() { calls.clear(); }
 
-  int open_existing(const char* name, Handle* handle) override {
+  ErrorNumber open_existing(const char* name, Handle* handle) override {
     EnvCall& call = record(EnvCallKind::open_existing, -1, name);
     if (injected(call)) return call.error;
     if (files.count(name) == 0) return call.error = kErrorFileNotFound;
     return call.error = open_handle(name, false, false, handle, call);
   }
 
-  int create_file(const char* name, Handle* handle) override {
+  ErrorNumber create_file(const char* name, Handle* handle) override {
     EnvCall& call = record(EnvCallKind::create_file, -1, name);
     if (injected(call)) return call.error;
     if (read_only.count(name) != 0) return call.error = kErrorAccessDenied;
@@ -133,16 +136,22 @@ class MemoryEnv final : public Env {
     return call.error = open_handle(name, true, false, handle, call);
   }
 
-  int create_replacement(const char* name, Replacement kind, Handle* handle) override {
+  ErrorNumber create_replacement(const char* name, Replacement kind, Handle* handle) override {
     EnvCall& call = record(EnvCallKind::create_replacement, -1, name);
     call.replacement = kind;
     if (injected(call)) return call.error;
+    if (replacement_pending()) {
+      // The program broke Env's contract: one replacement at a time.
+      std::fprintf(stderr, "MemoryEnv: %s replaced while another replacement is pending\n", name);
+      std::abort();
+    }
     if (read_only.count(name) != 0) return call.error = kErrorAccessDenied;
     files[name];  // exists from now on, with its old bytes until the close
     return call.error = open_handle(name, true, true, handle, call);
   }
 
-  int fetch(Handle handle, uint8_t* buffer, std::size_t capacity, std::size_t* got) override {
+  ErrorNumber fetch(Handle handle, uint8_t* buffer, std::size_t capacity,
+                    std::size_t* got) override {
     EnvCall& call = record(EnvCallKind::fetch, handle, "");
     call.size = capacity;
     *got = 0;
@@ -168,7 +177,8 @@ class MemoryEnv final : public Env {
     return kOk;
   }
 
-  int pass_on(Handle handle, const uint8_t* bytes, std::size_t count, std::size_t* taken) override {
+  ErrorNumber pass_on(Handle handle, const uint8_t* bytes, std::size_t count,
+                      std::size_t* taken) override {
     EnvCall& call = record(EnvCallKind::pass_on, handle, "");
     call.size = count;
     *taken = 0;
@@ -198,7 +208,7 @@ class MemoryEnv final : public Env {
     return kOk;
   }
 
-  int close(Handle handle) override {
+  ErrorNumber close(Handle handle) override {
     EnvCall& call = record(EnvCallKind::close, handle, "");
     auto it = open_.find(handle);
     bool injected_fault = injected(call);
@@ -218,7 +228,7 @@ class MemoryEnv final : public Env {
     open_.erase(handle);
   }
 
-  int is_character_device(Handle handle, bool* result) override {
+  ErrorNumber is_character_device(Handle handle, bool* result) override {
     EnvCall& call = record(EnvCallKind::is_character_device, handle, "");
     *result = false;
     if (injected(call)) return call.error;
@@ -236,7 +246,7 @@ class MemoryEnv final : public Env {
     return kOk;
   }
 
-  int last_system_error() override { return system_error; }
+  SystemError last_system_error() override { return system_error; }
 
   void clear_screen() override { record(EnvCallKind::clear_screen, -1, ""); }
 
@@ -275,11 +285,18 @@ class MemoryEnv final : public Env {
 
   struct Fault {
     EnvCallKind kind;
-    int error;
+    ErrorNumber error;
     std::size_t limit;  // pass_on: the most it takes
     int after;
     int times;
   };
+
+  bool replacement_pending() const {
+    for (const auto& [handle, file] : open_) {
+      if (file.replacing) return true;
+    }
+    return false;
+  }
 
   EnvCall& record(EnvCallKind kind, Handle handle, const char* name) {
     calls.push_back(EnvCall{kind, handle, name, 0, 0, kOk});
@@ -308,7 +325,8 @@ class MemoryEnv final : public Env {
     return false;
   }
 
-  int open_handle(const char* name, bool writing, bool replacing, Handle* handle, EnvCall& call) {
+  ErrorNumber open_handle(const char* name, bool writing, bool replacing, Handle* handle,
+                          EnvCall& call) {
     Handle h = next_handle_++;
     open_[h] = OpenFile{name, writing, replacing, 0, std::string()};
     *handle = call.handle = h;

@@ -113,7 +113,7 @@ TEST(ConvertIntegerToken, InvalidTokens) {
 // leaves the rest of the line unread.
 class ReadIntegerToken : public ::testing::Test {
  protected:
-  int read(const std::string& bytes, int32_t* value) {
+  ErrorNumber read(const std::string& bytes, int32_t* value) {
     if (file_.state == FileState::reading) {
       EXPECT_EQ(close_file(file_), kOk);
     }

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/error_numbers.h"
 #include "support/memory_env.h"
 #include "support/text_conversions.h"
-#include "platform/error_numbers.h"
 #include "text/statements.h"
 #include "text/text_file.h"
 
@@ -45,13 +45,13 @@ class StatementLog {
     reopen();
     for (int guard = 0; guard < 20000 && !ended(); ++guard) {
       int16_t count = -1;
-      int error = count_lines(file_, 32767, &count);
+      ErrorNumber error = count_lines(file_, 32767, &count);
       note("count_lines", error, std::to_string(count));
     }
     reopen();
     for (int guard = 0; guard < 20000 && !ended(); ++guard) {
       int16_t count = -1;
-      int error = count_lines(file_, 3, &count);
+      ErrorNumber error = count_lines(file_, 3, &count);
       note("count_lines", error, std::to_string(count));
       line();
     }
@@ -60,7 +60,7 @@ class StatementLog {
     for (int guard = 0; guard < 20000 && !ended(); ++guard) {
       note("skip_lines", skip_lines(file_, 2), "");
       BoundedString text{};
-      int error = read_numbered_line(file_, 2, text);
+      ErrorNumber error = read_numbered_line(file_, 2, text);
       note("read_numbered_line", error, text_of(text));
     }
     // The statements that read the settings.
@@ -68,7 +68,7 @@ class StatementLog {
     line();
     line();
     int32_t value = 0;
-    int error = read_integer_line(file_, &value);
+    ErrorNumber error = read_integer_line(file_, &value);
     note("read_integer_line", error, std::to_string(value));
     line();
     line();
@@ -102,11 +102,12 @@ class StatementLog {
   }
   void line() {
     BoundedString text{};
-    int error = read_line(file_, text);
+    ErrorNumber error = read_line(file_, text);
     note("read_line", error, text_of(text));
   }
-  void note(const char* statement, int error, const std::string& result) {
-    results_.push_back(std::string(statement) + " " + std::to_string(error) + " " + result);
+  void note(const char* statement, ErrorNumber error, const std::string& result) {
+    results_.push_back(std::string(statement) + " " + std::to_string(number_of(error)) + " " +
+                       result);
   }
 
   MemoryEnv env_;

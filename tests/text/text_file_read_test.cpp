@@ -52,7 +52,7 @@ class TextFileRead : public ::testing::Test {
     for (int guard = 0; guard < 1000 && !ended(); ++guard) result.push_back(line());
     return result;
   }
-  int32_t integer_line(int expected_error = kOk) {
+  int32_t integer_line(ErrorNumber expected_error = kOk) {
     int32_t value = -99;
     EXPECT_EQ(read_integer_line(file_, &value), expected_error);
     return value;
@@ -385,7 +385,7 @@ TEST_F(TextFileRead, ReadIntegerLineTakesOneTokenAndSkipsTheRestOfItsLine) {
     std::string bytes;
     int32_t value;
     std::string next_line;  // what read_line gives afterwards
-    int error;
+    ErrorNumber error;
   };
   const Case cases[] = {
       {"  +12 x\r\nnext", 12, "next", kOk},

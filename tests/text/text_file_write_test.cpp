@@ -235,9 +235,9 @@ TEST_F(TextFileWrite, AShortPassOnGives101AndEmptiesTheBuffer) {
 }
 
 TEST_F(TextFileWrite, ARefusedPassOnGivesThePlatformsNumber) {
-  for (int error : {kErrorAccessDenied, kErrorDiskFull, kErrorWriteProtected, kErrorWriteFault,
-                    kErrorOtherFailure}) {
-    SCOPED_TRACE(error);
+  for (ErrorNumber error : {kErrorAccessDenied, kErrorDiskFull, kErrorWriteProtected,
+                            kErrorWriteFault, kErrorOtherFailure}) {
+    SCOPED_TRACE(number_of(error));
     open();
     env_.forget_calls();
     env_.fail(EnvCallKind::pass_on, error);
@@ -256,19 +256,22 @@ TEST_F(TextFileWrite, ARefusedPassOnGivesThePlatformsNumber) {
   EXPECT_EQ(env_.sizes(EnvCallKind::pass_on), Sizes{128});
 }
 
-TEST_F(TextFileWrite, CloseReportsTheCloseFailureOverThePassOnFailure) {
+// The first failure wins, as everywhere a close meets more than one: what came after it may be
+// only its consequence.
+TEST_F(TextFileWrite, CloseReportsTheFirstOfThePassOnAndCloseFailures) {
   struct Case {
-    int pass_on_error;
-    int close_error;
-    int expected;
+    ErrorNumber pass_on_error;
+    ErrorNumber close_error;
+    ErrorNumber expected;
   };
   const Case cases[] = {
       {kOk, kErrorGeneralFailure, kErrorGeneralFailure},
       {kErrorWriteFault, kOk, kErrorWriteFault},
-      {kErrorWriteFault, kErrorGeneralFailure, kErrorGeneralFailure},
+      {kErrorWriteFault, kErrorGeneralFailure, kErrorWriteFault},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << c.pass_on_error << " " << c.close_error);
+    SCOPED_TRACE(::testing::Message()
+                 << number_of(c.pass_on_error) << " " << number_of(c.close_error));
     open();
     ASSERT_EQ(write_line(file_, "x"), kOk);
     if (c.pass_on_error != kOk) env_.fail(EnvCallKind::pass_on, c.pass_on_error);
@@ -283,9 +286,9 @@ TEST_F(TextFileWrite, CloseReportsTheCloseFailureOverThePassOnFailure) {
 TEST_F(TextFileWrite, AReplacementTakesEffectOnlyAtACleanClose) {
   struct Case {
     const char* what;
-    int pass_on_error;  // of the close's pass-on
-    std::size_t taken;  // SIZE_MAX: all of it
-    int expected;
+    ErrorNumber pass_on_error;  // of the close's pass-on
+    std::size_t taken;          // SIZE_MAX: all of it
+    ErrorNumber expected;
     const char* left;  // the file afterwards
   };
   const Case cases[] = {
@@ -352,7 +355,7 @@ TEST_F(TextFileWrite, ARefusedOpenLeavesTheFileClosed) {
   EXPECT_EQ(written(), "keep");
   EXPECT_EQ(env_.count(EnvCallKind::is_character_device), 0);
 
-  for (int error : {kErrorPathNotFound, kErrorTooManyOpenFiles, kErrorWriteProtected}) {
+  for (ErrorNumber error : {kErrorPathNotFound, kErrorTooManyOpenFiles, kErrorWriteProtected}) {
     env_.fail(EnvCallKind::create_file, error);
     EXPECT_EQ(open_for_writing(file_, env_), error);
     EXPECT_EQ(file_.state, FileState::closed);
