@@ -1,9 +1,11 @@
 #include "check/check_env.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "check/terminal_glyphs.h"
 #include "platform/error_numbers.h"
+#include "platform/path_queries.h"
 
 namespace quimbelo {
 
@@ -47,8 +49,90 @@ ErrorNumber CheckEnv::show(const uint8_t* bytes, std::size_t count) {
   return print(kStandardOutput, converted, used);
 }
 
+ErrorNumber CheckEnv::hold_file(const char* name) {
+  release_held();
+  ErrorNumber error = linux_.open_existing(name, &held_descriptor_);
+  if (error != kOk) return error;
+  std::snprintf(held_name_, sizeof held_name_, "%s", name);
+  while (held_length_ < kHeldMaximum) {
+    std::size_t got = 0;
+    error = linux_.fetch(held_descriptor_, held_ + held_length_, kHeldMaximum - held_length_, &got);
+    if (error != kOk) {
+      held_read_error_ = error;
+      held_read_errno_ = linux_.last_system_error();
+      break;
+    }
+    if (got == 0) {
+      held_whole_ = true;
+      break;
+    }
+    held_length_ += got;
+  }
+  live_offset_ = static_cast<int64_t>(held_length_);
+  held_size_ = live_offset_;
+  if (!held_whole_) return file_size(held_descriptor_, &held_size_);
+  return kOk;
+}
+
+void CheckEnv::release_held() {
+  if (held_descriptor_ >= 0) linux_.discard(held_descriptor_);
+  held_descriptor_ = -1;
+  held_name_[0] = '\0';
+  held_whole_ = false;
+  held_read_error_ = kOk;
+  held_read_errno_ = kNoSystemError;
+  held_size_ = 0;
+  held_position_ = 0;
+  live_offset_ = 0;
+  held_length_ = 0;
+}
+
+TextView CheckEnv::held_bytes(int64_t offset) const {
+  if (offset < 0 || offset >= static_cast<int64_t>(held_length_)) return TextView();
+  return TextView(held_ + offset,
+                  static_cast<int>(held_length_ - static_cast<std::size_t>(offset)));
+}
+
+ErrorNumber CheckEnv::fetch_held(uint8_t* buffer, std::size_t capacity, std::size_t* got) {
+  *got = 0;
+  std::size_t position = static_cast<std::size_t>(held_position_);
+  if (position < held_length_) {
+    std::size_t n = held_length_ - position < capacity ? held_length_ - position : capacity;
+    std::memcpy(buffer, held_ + position, n);
+    *got = n;
+  } else if (held_read_error_ != kOk) {
+    told_errno_ = held_read_errno_;
+    held_error_told_ = true;
+    return held_read_error_;
+  } else if (!held_whole_) {
+    // Beyond the held bytes the file is read on, once: a second reading there would read
+    // what may have changed since.
+    if (held_position_ != live_offset_) {
+      told_errno_ = file_too_large_errno();
+      held_error_told_ = true;
+      return kErrorOtherFailure;
+    }
+    ErrorNumber error = linux_.fetch(held_descriptor_, buffer, capacity, got);
+    if (error != kOk) return error;
+    live_offset_ += static_cast<int64_t>(*got);
+  }
+  held_position_ += static_cast<int64_t>(*got);
+  return kOk;
+}
+
+SystemError CheckEnv::last_system_error() {
+  return held_error_told_ ? told_errno_ : linux_.last_system_error();
+}
+
 ErrorNumber CheckEnv::open_existing(const char* name, Handle* handle) {
-  ErrorNumber error = linux_.open_existing(name, handle);
+  held_error_told_ = false;
+  ErrorNumber error = kOk;
+  if (held_name_[0] != '\0' && std::strcmp(name, held_name_) == 0) {
+    *handle = kHeldFileReading;
+    held_position_ = 0;
+  } else {
+    error = linux_.open_existing(name, handle);
+  }
   if (error != kOk) return error;
   watched_ = *handle;
   fetched_ = 0;
@@ -73,7 +157,8 @@ ErrorNumber CheckEnv::create_replacement(const char*, Replacement kind, Handle* 
 
 ErrorNumber CheckEnv::fetch(Handle handle, uint8_t* buffer, std::size_t capacity,
                             std::size_t* got) {
-  ErrorNumber error = linux_.fetch(handle, buffer, capacity, got);
+  ErrorNumber error = handle == kHeldFileReading ? fetch_held(buffer, capacity, got)
+                                                 : linux_.fetch(handle, buffer, capacity, got);
   if (error != kOk) return error;
   if (handle == watched_) watch(buffer, *got);
   return kOk;
@@ -97,16 +182,16 @@ ErrorNumber CheckEnv::pass_on(Handle handle, const uint8_t* bytes, std::size_t c
 }
 
 ErrorNumber CheckEnv::close(Handle handle) {
-  if (handle == kInMemoryWriteBack) return kOk;
+  if (handle == kInMemoryWriteBack || handle == kHeldFileReading) return kOk;
   return linux_.close(handle);
 }
 
 void CheckEnv::discard(Handle handle) {
-  if (handle != kInMemoryWriteBack) linux_.discard(handle);
+  if (handle != kInMemoryWriteBack && handle != kHeldFileReading) linux_.discard(handle);
 }
 
 ErrorNumber CheckEnv::is_character_device(Handle handle, bool* result) {
-  if (handle == kInMemoryWriteBack) {
+  if (handle == kInMemoryWriteBack || handle == kHeldFileReading) {
     *result = false;
     return kOk;
   }

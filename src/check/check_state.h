@@ -21,8 +21,9 @@ struct CheckState {
   TextFile screen_file;
   RunStop stop;  // a file that cannot be read: the check ends with status 2
 
-  Settings settings;    // with title and output_path once they could be derived
-  bool number_invalid;  // line 3 stops the run: nothing after it is read
+  Settings settings;        // with title and output_path once they could be derived
+  bool number_invalid;      // line 3 stops the run: nothing after it is read
+  TokenPlace number_place;  // where the run's reading found the number
   ConfigLines config;
 
   int16_t entry_count;

@@ -2,11 +2,11 @@
 
 #include "input/check_locations.h"
 #include "input/load_settings.h"
-#include "platform/path_queries.h"
 
 namespace quimbelo {
 
-bool read_config_lines(TextFile& file, CheckEnv& env, ConfigLines& lines, RunStop& stop) {
+bool read_config_lines(TextFile& file, CheckEnv& env, const TokenPlace& number, ConfigLines& lines,
+                       RunStop& stop) {
   lines = ConfigLines{};
   assign_file(file, kSettingsName);
   if (!check_io(stop, open_for_reading(file, env), kCheckSettingsOpen)) return false;
@@ -21,11 +21,14 @@ bool read_config_lines(TextFile& file, CheckEnv& env, ConfigLines& lines, RunSto
     if (lines.count < kConfigLinesKept) lines.kept[lines.count] = line;
     ++lines.count;
     if (line.content.length > 0) lines.last_non_empty = lines.count;
+    // A token holds no line end, so the line where it starts holds all of it.
+    if (number.end > number.start && line.start <= number.start &&
+        number.start < read_offset(file)) {
+      lines.number_line = lines.count;
+    }
   }
   lines.data_end = read_offset(file);
-  if (!check_io(stop, file_size(file.handle, &lines.size), kCheckSettingsReadTitleName)) {
-    return false;
-  }
+  lines.size = env.held_size();
   return check_io(stop, close_file(file), kCheckSettingsCloseRead);
 }
 

@@ -17,6 +17,7 @@ struct ConfigLines {
   MeasuredLine kept[kConfigLinesKept];
   int count;           // all lines of the data
   int last_non_empty;  // the number of the last line that holds a byte, 0 when none does
+  int number_line;     // the line that holds the token the run reads as the number, 0 for none
   int64_t data_end;    // the offset where the data ended
   int64_t size;        // the file's size: beyond data_end there is a Ctrl-Z
 };
@@ -26,8 +27,17 @@ inline const MeasuredLine& config_line(const ConfigLines& lines, int number) {
   return lines.kept[number - 1];
 }
 
-// Reads every line of QUIMBELO.CFG through file. A failed check is kept in stop and gives false.
-[[nodiscard]] bool read_config_lines(TextFile& file, CheckEnv& env, ConfigLines& lines,
-                                     RunStop& stop);
+// Whether the run reads line number with read_line, which keeps its first 255 bytes: lines 1
+// and 2 and the two after the number's line. The lines up to the number are passed over as
+// blanks, and the rest of the number's line is skipped.
+inline bool read_as_text(const ConfigLines& lines, int number) {
+  if (number <= 2) return true;
+  return lines.number_line > 0 && number > lines.number_line && number <= lines.number_line + 2;
+}
+
+// Reads every line of QUIMBELO.CFG through file; number is where the run's reading found the
+// token of the number. A failed check is kept in stop and gives false.
+[[nodiscard]] bool read_config_lines(TextFile& file, CheckEnv& env, const TokenPlace& number,
+                                     ConfigLines& lines, RunStop& stop);
 
 }  // namespace quimbelo

@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "platform/cp437_glyphs.h"
 #include "platform/failure_cause.h"
 
 namespace quimbelo {
@@ -14,7 +15,7 @@ constexpr char kProgramName[] = "quimbelo-check: ";
 }  // namespace
 
 void print_diagnostic(CheckEnv& env, const char* format, ...) {
-  char text[1024];
+  char text[sizeof(GlyphName) + 256];  // a name and the words about it
   int used = std::snprintf(text, sizeof text, "%s", kProgramName);
   va_list arguments;
   va_start(arguments, format);
@@ -30,7 +31,8 @@ void print_diagnostic(CheckEnv& env, const char* format, ...) {
 }
 
 void print_failure(CheckEnv& env, const char* file, const RunStop& stop) {
-  print_diagnostic(env, "%s: %s", file, failure_cause(stop.error, env.last_system_error()));
+  print_diagnostic(env, "%s: %s", glyph_name(file).text,
+                   failure_cause(stop.error, env.last_system_error()));
 }
 
 }  // namespace quimbelo

@@ -10,6 +10,7 @@
 #include "check/diagnostic.h"
 #include "check/show_entry.h"
 #include "check/usage.h"
+#include "platform/cp437_glyphs.h"
 #include "platform/path_queries.h"
 
 int main(int argc, char** argv) {
@@ -17,7 +18,7 @@ int main(int argc, char** argv) {
   CheckEnv env;
   CheckOptions options{};
   if (!parse_options(argc, argv, options)) {
-    print_diagnostic(env, "%s: %s (see --help)", options.culprit, options.error);
+    print_diagnostic(env, "%s: %s (see --help)", glyph_name(options.culprit).text, options.error);
     return 2;
   }
   if (options.mode == CheckMode::help || options.mode == CheckMode::version) {
@@ -29,7 +30,7 @@ int main(int argc, char** argv) {
   if (options.directory != nullptr) {
     SystemError err = change_directory(options.directory);
     if (err.failed()) {
-      print_diagnostic(env, "%s: %s", options.directory, std::strerror(err.value));
+      print_diagnostic(env, "%s: %s", glyph_name(options.directory).text, std::strerror(err.value));
       return 2;
     }
   }

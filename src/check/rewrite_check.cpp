@@ -12,8 +12,6 @@ namespace quimbelo {
 namespace {
 
 constexpr int kSettingsLines = 5;
-// A longer file is never what the write-back stores.
-constexpr std::size_t kCompared = kDurableReplacementMaximum + 1;
 
 // Line number (1-based) of the written-back bytes, which end every line in CR LF.
 TextView written_line(TextView all, int number) {
@@ -25,22 +23,6 @@ TextView written_line(TextView all, int number) {
     if (n == number) return TextView(all.bytes + start, end - start);
     start = end + 2;
   }
-}
-
-// The first bytes of QUIMBELO.CFG, as many as the comparison needs.
-bool read_file_start(CheckState& s, CheckEnv& env, uint8_t (&bytes)[kCompared], int* length) {
-  TextFile& file = s.work_file;
-  assign_file(file, kSettingsName);
-  if (!check_io(s.stop, open_for_reading(file, env), kCheckSettingsOpen)) return false;
-  std::size_t got = 0;
-  *length = 0;
-  do {
-    ErrorNumber error = env.fetch(file.handle, bytes + *length,
-                                  kCompared - static_cast<std::size_t>(*length), &got);
-    if (!check_io(s.stop, error, kCheckSettingsReadTitleName)) return false;
-    *length += static_cast<int>(got);
-  } while (got > 0 && *length < static_cast<int>(kCompared));
-  return check_io(s.stop, close_file(file), kCheckSettingsCloseRead);
 }
 
 // Lines after those the run reads; gives true when there were any with bytes in them.
@@ -93,9 +75,10 @@ bool tell_changed_lines(CheckState& s, TextView written) {
   return told;
 }
 
+// A long line that the line's own finding tells of.
 bool has_long_line(const ConfigLines& c) {
   for (int n = 1; n <= c.count && n <= kConfigLinesKept; ++n) {
-    if (config_line(c, n).length > kTextMaximum) return true;
+    if (config_line(c, n).length > kTextMaximum && read_as_text(c, n)) return true;
   }
   return false;
 }
@@ -110,12 +93,10 @@ bool has_lf_line_end(const ConfigLines& c) {
 }  // namespace
 
 bool check_rewrite(CheckState& s, CheckEnv& env, int number_line) {
-  uint8_t original[kCompared];
-  int length = 0;
-  if (!read_file_start(s, env, original, &length)) return false;
   TextView written = env.written_back();
-  if (length == written.length &&
-      std::memcmp(original, written.bytes, static_cast<std::size_t>(length)) == 0) {
+  TextView original = env.held_bytes(0);
+  if (s.config.size == written.length && original.length == written.length &&
+      std::memcmp(original.bytes, written.bytes, static_cast<std::size_t>(written.length)) == 0) {
     return true;
   }
   // The run reads the number's line and the two after it; with no number it reads to the end.

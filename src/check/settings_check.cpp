@@ -4,45 +4,29 @@
 #include "check/output_check.h"
 #include "check/quoted.h"
 #include "check/rewrite_check.h"
+#include "input/check_locations.h"
 #include "input/load_settings.h"
 #include "platform/error_numbers.h"
 #include "screen/entry_layout.h"
-#include "text/integer_token.h"
 
 namespace quimbelo {
 
 namespace {
 
-constexpr int kNameInsideFrame = 23;
 constexpr int kNumberLine = 3;
 
-// The run reads the number from the first line from line 3 on that holds a byte above blank;
-// 0 when no such line is kept.
-int number_line(const ConfigLines& lines) {
-  int kept = lines.count < kConfigLinesKept ? lines.count : kConfigLinesKept;
-  for (int n = kNumberLine; n <= kept; ++n) {
-    const BoundedString& text = config_line(lines, n).content;
-    for (int i = 0; i < text.length; ++i) {
-      if (text.bytes[i] > 0x20) return n;
-    }
-  }
-  return 0;
-}
-
-// The token that the run takes as the number from that line.
-TextView number_token(const BoundedString& text) {
-  int start = 0;
-  while (start < text.length && text.bytes[start] <= 0x20) ++start;
-  int end = start;
-  while (end < text.length && end - start < kIntegerTokenMaximum && text.bytes[end] > 0x20) ++end;
-  return TextView(text.bytes + start, end - start);
+// The token that the run took as the number, as it stands in the file.
+TextView number_token(const CheckState& s, const CheckEnv& env) {
+  TextView from = env.held_bytes(s.number_place.start);
+  int64_t length = s.number_place.end - s.number_place.start;
+  return TextView(from.bytes, length < from.length ? static_cast<int>(length) : from.length);
 }
 
 // Findings about how line n was read. CR CR LF usually ends every line, so only its first is
 // told; cr_cr_lf_told remembers it.
 void check_line_shape(CheckState& s, int n, bool& cr_cr_lf_told) {
   const MeasuredLine& line = config_line(s.config, n);
-  if (line.length > kTextMaximum) {
+  if (line.length > kTextMaximum && read_as_text(s.config, n)) {
     add_finding(s.findings, kSettingsFile, n, Severity::warning,
                 "the line is %lld bytes; the run keeps its first 255, and the next run writes "
                 "back only those",
@@ -62,10 +46,10 @@ void check_line_shape(CheckState& s, int n, bool& cr_cr_lf_told) {
 
 void check_name(CheckState& s) {
   const BoundedString& name = s.settings.title_name;
-  if (name.length > kNameInsideFrame) {
+  if (name.length > kTitleNameFit) {
     add_finding(s.findings, kSettingsFile, 1, Severity::warning,
-                "the name is %d bytes; a name of more than 23 bytes runs the title past the frame",
-                name.length);
+                "the name is %d bytes; a name of more than %d bytes runs the title past the frame",
+                name.length, kTitleNameFit);
   }
   BytesTold told{};
   check_shown_bytes(s.findings, kSettingsFile, 1, "the name", name, told);
@@ -81,10 +65,10 @@ void check_colour(CheckState& s) {
               as_shown(s.settings.color_code).text);
 }
 
-void check_number(CheckState& s) {
-  int n = number_line(s.config);
+void check_number(CheckState& s, const CheckEnv& env) {
+  int n = s.config.number_line;
   if (s.number_invalid) {
-    Quoted token = as_shown(number_token(config_line(s.config, n).content));
+    Quoted token = as_shown(number_token(s, env));
     if (n == kNumberLine) {
       add_finding(s.findings, kSettingsFile, n, Severity::error,
                   "%s is not a number, so the run stops with status 106 before it writes "
@@ -102,8 +86,8 @@ void check_number(CheckState& s) {
     add_finding(s.findings, kSettingsFile, kNumberLine, Severity::warning,
                 "line 3 is empty, so the number comes from line %d, %s, and the lines after it "
                 "shift: the file name is %s and the directory %s",
-                n, as_shown(number_token(config_line(s.config, n).content)).text,
-                as_shown(s.settings.output_name).text, as_shown(s.settings.output_dir).text);
+                n, as_shown(number_token(s, env)).text, as_shown(s.settings.output_name).text,
+                as_shown(s.settings.output_dir).text);
   } else if (n == 0 && s.config.count >= kNumberLine) {
     add_finding(s.findings, kSettingsFile, kNumberLine, Severity::warning,
                 "line 3 is empty and no number follows, so the run takes 0, and the file name "
@@ -111,12 +95,10 @@ void check_number(CheckState& s) {
   }
 }
 
-}  // namespace
-
-bool check_settings(CheckState& s, CheckEnv& env) {
+bool read_and_check(CheckState& s, CheckEnv& env) {
   RunStop stop{};
   int16_t chosen_index = 0;
-  if (!load_settings(s.work_file, env, 0, s.settings, chosen_index, stop)) {
+  if (!load_settings(s.work_file, env, 0, s.settings, chosen_index, stop, &s.number_place)) {
     if (stop.error != kErrorInvalidNumber) {
       s.stop = stop;
       return false;
@@ -125,7 +107,7 @@ bool check_settings(CheckState& s, CheckEnv& env) {
     // The run ends here and leaves the file to the system: its close has nothing to tell.
     static_cast<void>(close_file(s.work_file));
   }
-  if (!read_config_lines(s.work_file, env, s.config, s.stop)) return false;
+  if (!read_config_lines(s.work_file, env, s.number_place, s.config, s.stop)) return false;
   // In the order of the lines; the first three have their values even when they are missing.
   int kept = s.config.count < kConfigLinesKept ? s.config.count : kConfigLinesKept;
   bool cr_cr_lf_told = false;
@@ -133,11 +115,23 @@ bool check_settings(CheckState& s, CheckEnv& env) {
     if (n <= kept) check_line_shape(s, n, cr_cr_lf_told);
     if (n == 1) check_name(s);
     if (n == 2) check_colour(s);
-    if (n == kNumberLine) check_number(s);
+    if (n == kNumberLine) check_number(s, env);
   }
   if (s.number_invalid) return true;
   check_output(s, env);
-  return check_rewrite(s, env, number_line(s.config));
+  return check_rewrite(s, env, s.config.number_line);
+}
+
+}  // namespace
+
+bool check_settings(CheckState& s, CheckEnv& env) {
+  // Read once: the run's reading of the values and the measuring of the lines see the same
+  // bytes.
+  assign_file(s.work_file, kSettingsName);
+  if (!check_io(s.stop, env.hold_file(s.work_file.name), kCheckSettingsOpen)) return false;
+  bool read = read_and_check(s, env);
+  env.release_held();
+  return read;
 }
 
 }  // namespace quimbelo

@@ -30,13 +30,14 @@ bool write_settings_back(TextFile& file, Env& env, const Settings& s, int16_t en
 
 }  // namespace
 
-bool read_settings(TextFile& file, Env& env, Settings& s, RunStop& stop) {
+bool read_settings(TextFile& file, Env& env, Settings& s, RunStop& stop, TokenPlace* number_place) {
   assign_file(file, kSettingsName);
   if (!check_io(stop, open_for_reading(file, env), kCheckSettingsOpen)) return false;
   if (!check_io(stop, read_line(file, s.title_name), kCheckSettingsReadTitleName)) return false;
   if (!check_io(stop, read_line(file, s.color_code), kCheckSettingsReadColorCode)) return false;
   int32_t marker = 0;
-  if (!check_io(stop, read_integer_line(file, &marker), kCheckSettingsReadReturnMarker)) {
+  if (!check_io(stop, read_integer_line(file, &marker, number_place),
+                kCheckSettingsReadReturnMarker)) {
     return false;
   }
   s.return_marker = static_cast<int16_t>(marker);  // the low 16 bits: 65537 gives 1
@@ -53,8 +54,8 @@ void derive_settings(Env& env, Settings& s) {
 }
 
 bool load_settings(TextFile& work_file, Env& env, int16_t entry_count, Settings& settings,
-                   int16_t& chosen_index, RunStop& stop) {
-  if (!read_settings(work_file, env, settings, stop) ||
+                   int16_t& chosen_index, RunStop& stop, TokenPlace* number_place) {
+  if (!read_settings(work_file, env, settings, stop, number_place) ||
       !write_settings_back(work_file, env, settings, entry_count, chosen_index, stop)) {
     return false;
   }

@@ -14,12 +14,15 @@ namespace quimbelo {
 inline const TextView kSettingsName = "QUIMBELO.CFG";
 
 // Reads the five values through work_file. A failed check is kept in stop and gives false.
-[[nodiscard]] bool read_settings(TextFile& work_file, Env& env, Settings& settings, RunStop& stop);
+// number_place, when given, learns where the token of the number stood in the file.
+[[nodiscard]] bool read_settings(TextFile& work_file, Env& env, Settings& settings, RunStop& stop,
+                                 TokenPlace* number_place = nullptr);
 
 // Reads the settings, writes them back and derives title and output_path; sets chosen_index
 // from a list of entry_count entries while the write-back is under way.
 [[nodiscard]] bool load_settings(TextFile& work_file, Env& env, int16_t entry_count,
-                                 Settings& settings, int16_t& chosen_index, RunStop& stop);
+                                 Settings& settings, int16_t& chosen_index, RunStop& stop,
+                                 TokenPlace* number_place = nullptr);
 
 // The derived values, from the five settings and the environment.
 void derive_settings(Env& env, Settings& settings);

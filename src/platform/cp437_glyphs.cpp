@@ -72,4 +72,16 @@ int console_utf8(uint8_t byte, uint8_t (&out)[kUtf8GlyphMaximum]) {
   return glyph_utf8(byte, out);
 }
 
+GlyphName glyph_name(const char* name) {
+  GlyphName shown{};
+  int used = 0;
+  for (int i = 0; i < kGlyphNameMaximum && name[i] != '\0'; ++i) {
+    uint8_t glyph[kUtf8GlyphMaximum];
+    int n = glyph_utf8(static_cast<uint8_t>(name[i]), glyph);
+    for (int k = 0; k < n; ++k) shown.text[used++] = static_cast<char>(glyph[k]);
+  }
+  shown.text[used] = '\0';
+  return shown;
+}
+
 }  // namespace quimbelo

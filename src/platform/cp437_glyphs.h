@@ -16,4 +16,13 @@ int glyph_utf8(uint8_t byte, uint8_t (&out)[kUtf8GlyphMaximum]);
 // The UTF-8 bytes the console sends for byte; gives their count.
 int console_utf8(uint8_t byte, uint8_t (&out)[kUtf8GlyphMaximum]);
 
+// A file name in a diagnostic: each byte as its glyph, as the banner shows a path, so that no
+// byte of a name acts on the terminal or the journal that the line goes to. Printable ASCII
+// stays as it is. A name of more than kGlyphNameMaximum bytes is cut there.
+inline constexpr int kGlyphNameMaximum = 4096;
+struct GlyphName {
+  char text[kGlyphNameMaximum * kUtf8GlyphMaximum + 1];  // NUL-terminated
+};
+GlyphName glyph_name(const char* name);
+
 }  // namespace quimbelo

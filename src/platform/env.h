@@ -30,6 +30,7 @@ inline constexpr Handle kStandardError = 2;  // takes the one-line diagnostic af
 inline constexpr Handle kConsole = -2;  // the screen the banner goes to, never standard output
 inline constexpr Handle kGatheredReplacement = -3;  // a durable replacement while in memory
 inline constexpr Handle kInMemoryWriteBack = -4;    // quimbelo-check's write-back of the settings
+inline constexpr Handle kHeldFileReading = -5;      // quimbelo-check's reading of a file it holds
 
 // How a replacement (Env::create_replacement) reaches the disk.
 enum class Replacement : uint8_t {

@@ -69,4 +69,8 @@ ErrorNumber file_size(Handle handle, int64_t* size) {
   return kOk;
 }
 
+SystemError file_too_large_errno() {
+  return SystemError{EFBIG};
+}
+
 }  // namespace quimbelo

@@ -21,4 +21,7 @@ ErrorNumber creation_error(const char* name, SystemError* system_error);
 // The size in bytes of an open file.
 ErrorNumber file_size(Handle handle, int64_t* size);
 
+// The errno that tells of a file too large for what is asked of it (EFBIG).
+SystemError file_too_large_errno();
+
 }  // namespace quimbelo

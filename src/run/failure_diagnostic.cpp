@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/cp437_glyphs.h"
 #include "platform/failure_cause.h"
 
 namespace quimbelo {
@@ -23,8 +24,8 @@ const char* failed_file(const ProgramState& state) {
 
 void write_failure_diagnostic(Env& env, const char* file, ErrorNumber error,
                               SystemError system_error) {
-  char line[16 + kFileNameMaximum + 128];
-  int n = std::snprintf(line, sizeof line, "quimbelo: %s: %s\n", file,
+  char line[16 + kFileNameMaximum * kUtf8GlyphMaximum + 128];
+  int n = std::snprintf(line, sizeof line, "quimbelo: %s: %s\n", glyph_name(file).text,
                         failure_cause(error, system_error));
   if (n <= 0) return;
   std::size_t length =

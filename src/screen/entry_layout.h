@@ -6,6 +6,10 @@
 
 namespace quimbelo {
 
+// The most bytes of a name that keep the title "Dein persoenliches NAME-Quimbelo:", written
+// from column 23 of row 5, inside the frame.
+inline constexpr int kTitleNameFit = 23;
+
 // Where entry_line is cut: the 1-based positions of its first "$" and of the first "$2" to
 // "$6" (marker[2] to marker[6]), 0 for one that does not occur; and how many "$" it holds.
 // next_dollar[k] is the first "$" after marker k, or after the line's first byte when the

@@ -15,8 +15,8 @@ ErrorNumber read_numbered_line(TextFile& file, int32_t number, BoundedString& de
   return error != kOk ? error : read_line(file, dest);
 }
 
-ErrorNumber read_integer_line(TextFile& file, int32_t* value) {
-  ErrorNumber error = read_integer(file, value);
+ErrorNumber read_integer_line(TextFile& file, int32_t* value, TokenPlace* place) {
+  ErrorNumber error = read_integer(file, value, place);
   return error != kOk ? error : skip_line(file);
 }
 

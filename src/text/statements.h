@@ -10,7 +10,7 @@ ErrorNumber read_line(TextFile& file, BoundedString& dest);
 // Line number `number` from here on into dest: the lines before it are passed over as read_line
 // would read them. Nothing is read for a number below 1.
 ErrorNumber read_numbered_line(TextFile& file, int32_t number, BoundedString& dest);
-ErrorNumber read_integer_line(TextFile& file, int32_t* value);
+ErrorNumber read_integer_line(TextFile& file, int32_t* value, TokenPlace* place = nullptr);
 ErrorNumber write_line(TextFile& file, TextView s);
 ErrorNumber write_integer_line(TextFile& file, int32_t value);
 

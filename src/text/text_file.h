@@ -69,7 +69,13 @@ ErrorNumber skip_lines(TextFile& file, int32_t count);
 // at most maximum of them. Only the count is kept, and it comes at the speed of the scan for the
 // line ends.
 ErrorNumber count_lines(TextFile& file, int16_t maximum, int16_t* count);
-ErrorNumber read_integer(TextFile& file, int32_t* value);
+// Where read_integer found its token: the offsets of its first byte and of the byte after it,
+// both where the data ended when no token came. Asked by those who tell where the number stood.
+struct TokenPlace {
+  int64_t start;
+  int64_t end;
+};
+ErrorNumber read_integer(TextFile& file, int32_t* value, TokenPlace* place = nullptr);
 
 // Writing.
 ErrorNumber write_text(TextFile& file, TextView s, int16_t width);

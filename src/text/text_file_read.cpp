@@ -165,16 +165,18 @@ ErrorNumber count_lines(TextFile& file, int16_t maximum, int16_t* count) {
   return kOk;
 }
 
-ErrorNumber read_integer(TextFile& file, int32_t* value) {
+ErrorNumber read_integer(TextFile& file, int32_t* value, TokenPlace* place) {
   *value = 0;
   bool available = false;
   uint8_t byte = 0;
   for (;;) {
     ErrorNumber error = peek_byte(file, &available, &byte);
-    if (error != kOk || !available) return error;  // no number before the end: 0, no error
-    if (byte > 0x20) break;
+    if (error != kOk) return error;
+    if (!available || byte > 0x20) break;
     ++file.buffer_position;
   }
+  if (place != nullptr) *place = TokenPlace{read_offset(file), read_offset(file)};
+  if (!available) return kOk;  // no number before the end: 0, no error
   uint8_t token[kIntegerTokenMaximum];
   int length = 0;
   while (length < kIntegerTokenMaximum) {
@@ -184,6 +186,7 @@ ErrorNumber read_integer(TextFile& file, int32_t* value) {
     token[length++] = byte;
     ++file.buffer_position;
   }
+  if (place != nullptr) place->end = read_offset(file);
   int32_t converted = 0;
   if (!convert_integer_token(token, length, &converted)) return kErrorInvalidNumber;
   *value = converted;

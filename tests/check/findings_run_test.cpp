@@ -239,6 +239,28 @@ const FindingCase kSettingsCases[] = {
       kC + "4: note: the next run rewrites the line \"1\" as \"BILD.ANS\"",
       kC + "5: note: the next run rewrites the line \"BILD.ANS\" as \"out/\""},
      1},
+    // The lines the number passes over are counted wherever they stand, however many.
+    {"fourteen empty lines before a word",
+     "N\r\n2\r\n" + lines(std::vector<std::string>(14, "")) + "x\r\n",
+     lines({kCleanEntry}),
+     {kC + "3: error: line 3 is empty, so the number is read from line 17, and \"x\" there is "
+           "not a number: the run stops with status 106 before it writes anything"},
+     1},
+    {"twenty empty lines before the number",
+     "Anna\r\n2\r\n" + lines(std::vector<std::string>(20, "")) + "7\r\nBILD.ANS\r\n\r\n",
+     lines({kCleanEntry}),
+     {kC + "3: warning: line 3 is empty, so the number comes from line 23, \"7\", and the lines "
+           "after it shift: the file name is \"BILD.ANS\" and the directory \"\"",
+      kC + "3: note: the next run rewrites the line \"\" as \"7\"",
+      kC + "4: note: the next run rewrites the line \"\" as \"BILD.ANS\""},
+     1},
+    // The run passes over the blanks, however many, and takes the 1 from line 3; the 255 bytes
+    // that a line keeps play no part there.
+    {"300 blanks before the number on line 3",
+     "Anna\r\n2\r\n" + std::string(300, ' ') + "1\r\nBILD.ANS\r\n\r\n",
+     lines({kCleanEntry}),
+     {kC + "3: note: the next run rewrites the line \"" + std::string(48, ' ') + "...\" as \"1\""},
+     1},
     {"settings with LF line ends",
      "Anna\n2\n1\nBILD.ANS\n\n",
      lines({kCleanEntry}),

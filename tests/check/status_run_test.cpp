@@ -78,6 +78,30 @@ TEST(CheckStatus, DashCChecksTheFilesOfThatDirectory) {
             "quimbelo-check: " + inputs.file("missing") + ": No such file or directory\n");
 }
 
+// Bytes of a name that a terminal would act on show as their glyphs, as on the screen: ESC as
+// U+2190, LF as U+25D9.
+TEST(CheckStatus, ANameInAMessageShowsItsControlBytesAsGlyphs) {
+  TempDir dir;
+  dir.write("QUIMBELO.CFG", kCleanSettings);
+  dir.write("QUIMBELO.TX", kCleanEntry + "\r\n");
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"-C", dir.file("fehlt\x1B[2J\n")},
+       "quimbelo-check: " + dir.file("fehlt\xE2\x86\x90[2J\xE2\x97\x99") +
+           ": No such file or directory\n"},
+      {{"--\x1B[2J"}, "quimbelo-check: --\xE2\x86\x90[2J: unknown argument (see --help)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.back());
+    RunResult result = run_checker(dir.path(), c.arguments);
+    EXPECT_EQ(result.exit_status, 2);
+    EXPECT_EQ(result.console, c.message);
+  }
+}
+
 TEST(CheckStatus, AWrongCommandLineGivesTwoAndNamesTheArgument) {
   struct Case {
     std::vector<std::string> arguments;
