@@ -1,4 +1,5 @@
 #pragma once
+// One variable of the process environment, as the run looks it up (RA, for the screen file).
 
 #include "platform/env.h"
 #include "text/bounded_string.h"

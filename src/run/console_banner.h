@@ -1,4 +1,5 @@
 #pragma once
+// The banner on the console: its six lines, each a statement with a check location of its own.
 
 #include "run/program_state.h"
 

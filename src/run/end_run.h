@@ -1,4 +1,5 @@
 #pragma once
+// The one place that ends a run: the console closed, the error report written, the exit status.
 
 #include "platform/error_numbers.h"
 #include "run/program_state.h"

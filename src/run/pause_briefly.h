@@ -1,4 +1,5 @@
 #pragma once
+// The short busy count that ends a complete run.
 
 #include "run/program_state.h"
 

@@ -1,4 +1,5 @@
 #pragma once
+// The whole run, step by step: the input files, the banner, the screen file, the end.
 
 #include "platform/env.h"
 #include "run/program_state.h"

@@ -14,7 +14,7 @@ void store_text(uint8_t* dest_bytes, uint8_t& dest_length, int maximum, TextView
 }
 
 // The results are built without zeroing their 255 bytes first: only the bytes up to the length
-// are ever read, and the check lays out every line of a long list.
+// are ever read.
 BoundedString concat_text(std::initializer_list<TextView> parts) {
   BoundedString result;
   int length = 0;
@@ -37,7 +37,7 @@ BoundedString copy_sub(TextView s, int16_t start, int16_t count) {
 
 int find_sub(TextView needle, TextView s) {
   if (needle.length == 0 || needle.length > s.length) return 0;
-  // memchr finds the candidates: the check looks for markers in every line of a long list.
+  // memchr finds the candidates, so the bytes between them cost no step of this loop.
   const uint8_t* last = s.bytes + (s.length - needle.length);
   for (const uint8_t* p = s.bytes; p <= last; ++p) {
     p = static_cast<const uint8_t*>(
@@ -48,6 +48,11 @@ int find_sub(TextView needle, TextView s) {
     if (n == needle.length) return static_cast<int>(p - s.bytes) + 1;
   }
   return 0;
+}
+
+bool text_equals(TextView a, TextView b) {
+  return a.length == b.length &&
+         (a.length == 0 || std::memcmp(a.bytes, b.bytes, static_cast<std::size_t>(a.length)) == 0);
 }
 
 void store_integer_text(uint8_t* dest_bytes, uint8_t& dest_length, int maximum, int32_t value,

@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <initializer_list>
 
 namespace quimbelo {
@@ -61,13 +60,7 @@ inline TextView view_sub(TextView s, int16_t start, int16_t count) {
 // The 1-based position of the leftmost needle in s, 0 when there is none or needle is empty.
 int find_sub(TextView needle, TextView s);
 
-// Inline, as the check compares every text of a long list with the view that the layout cut
-// from the same bytes, which needs no compare.
-inline bool text_equals(TextView a, TextView b) {
-  return a.length == b.length &&
-         (a.length == 0 || a.bytes == b.bytes ||
-          std::memcmp(a.bytes, b.bytes, static_cast<std::size_t>(a.length)) == 0);
-}
+[[nodiscard]] bool text_equals(TextView a, TextView b);
 
 // The decimal text of value, padded with blanks in front to width and cut to maximum.
 void store_integer_text(uint8_t* dest_bytes, uint8_t& dest_length, int maximum, int32_t value,

@@ -16,7 +16,6 @@ struct RunStop {
 };
 
 // A nonzero error is kept in stop with the location of this check; the result is then false.
-// Inline: the check of a long list makes two a line.
 [[nodiscard]] inline bool check_io(RunStop& stop, ErrorNumber error, uint16_t location) {
   if (error == kOk) return true;
   stop = RunStop{error, location};
