@@ -122,7 +122,7 @@ void tell_dollar(const Entry& e, int k, TextView intended, int dollar) {
 // Text k as its writer meant it beside the text that the layout cuts.
 void compare_text(const Entry& e, int k) {
   TextView intended = intended_text(e.text, e.intent, k);
-  if (!text_equals(intended, e.cut[k - 1])) tell_cut(e, k, intended);
+  if (!same_text(intended, e.cut[k - 1])) tell_cut(e, k, intended);
 }
 
 void check_texts(const Entry& e) {

@@ -28,6 +28,14 @@ inline TextView intended_text(TextView line, const EntryIntent& intent, int k) {
   return TextView(line.bytes + intent.start[k], intent.end[k] - intent.start[k]);
 }
 
+// Whether a text as written and the text as cut are the same bytes. Both are views into the
+// one line, and where the run cut the text as written they start at the same byte: then the
+// lengths alone tell, which keeps the compare of every text of a long list short.
+inline bool same_text(TextView intended, TextView cut) {
+  return intended.length == cut.length &&
+         (intended.bytes == cut.bytes || text_equals(intended, cut));
+}
+
 // The number of the text within whose bytes the offset lies, 0 when it lies in a marker.
 int text_at(const EntryIntent& intent, int offset);
 
