@@ -42,6 +42,9 @@ install(FILES
   ${PROJECT_SOURCE_DIR}/example/QUIMBELO.CFG
   ${PROJECT_SOURCE_DIR}/example/QUIMBELO.TX
   DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
+# A script for /etc/update-motd.d that shows the screen file at login with quimbelo-show.
+install(PROGRAMS ${PROJECT_SOURCE_DIR}/example/quimbelo.motd
+  DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 
 # The template service and timer, and the system user they run as. systemd and systemd-sysusers
 # look in PREFIX/lib under /usr and /usr/local alike; the package's maintainer script creates
@@ -66,7 +69,8 @@ file of ECMA-48 (ANSI) control sequences and code page 437 characters for an
 the package brings a sandboxed systemd service and timer for each directory
 under /var/lib/quimbelo, and the system user they run as. quimbelo-check
 reads both files as a run would and says what will look wrong, and shows
-the screen file of any entry.")
+the screen file of any entry. quimbelo-show shows a screen file in the
+terminal, on a cleared screen or inline as at login.")
 set(CPACK_GENERATOR DEB)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "quimbelo developers <quimbelo@example.org>")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)

@@ -14,6 +14,7 @@ declare -A allowed=(
   [screen]="text platform"
   [run]="input screen text platform"
   [check]="input screen text platform"
+  [show]="text platform"
 )
 
 failures=0

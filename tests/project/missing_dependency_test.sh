@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Configure with one dependency of the tests missing at a time: it must stop and name the
-# Debian package that brings it.
+# Configure with one dependency missing at a time, of the tests or of quimbelo-show: it must
+# stop and name the Debian package that brings it.
 #
 # Usage: missing_dependency_test.sh SOURCE_DIR
 set -euo pipefail
@@ -33,6 +33,9 @@ names() {
 names libgtest-dev -- -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON
 names pkg-config -- -DCMAKE_DISABLE_FIND_PACKAGE_PkgConfig=ON
 names libvterm-dev PKG_CONFIG_LIBDIR="$work/no-pkg-config-files" --
+# quimbelo-show paints with libvterm, so the programs alone need it too.
+names pkg-config -- -DQUIMBELO_TESTS=OFF -DCMAKE_DISABLE_FIND_PACKAGE_PkgConfig=ON
+names libvterm-dev PKG_CONFIG_LIBDIR="$work/no-pkg-config-files" -- -DQUIMBELO_TESTS=OFF
 
 # GoogleTest without GoogleMock, as libgtest-dev alone installs it: a prefix of links to the
 # real files but for GoogleMock's targets.

@@ -63,6 +63,7 @@ class ProgramCopyForEveryone {
 
 // Chosen before the fork: the child only execs.
 std::string program_for(const RunOptions& options) {
+  if (options.program == Program::show) return QUIMBELO_SHOW_BINARY;
   bool checker = options.program == Program::checker;
   const std::string binary = checker ? QUIMBELO_CHECK_BINARY : QUIMBELO_BINARY;
   if (!options.unprivileged || geteuid() != 0) return binary;
@@ -100,8 +101,10 @@ bool make_mounts(const RunOptions& options) {
                                const RunOptions& options, int output_fd, int console_fd) {
   if (!make_mounts(options)) _exit(kMountFailed);
   if (chdir(directory.c_str()) != 0) _exit(120);
-  int null_fd = open("/dev/null", O_RDONLY);
-  dup2(null_fd, 0);
+  const char* input = options.standard_input.empty() ? "/dev/null" : options.standard_input.c_str();
+  int input_fd = open(input, O_RDONLY);
+  if (input_fd < 0) _exit(125);
+  dup2(input_fd, 0);
   switch (options.standard_output) {
     case StandardOutput::captured:
     case StandardOutput::closed_pipe:

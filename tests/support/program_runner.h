@@ -15,8 +15,8 @@ namespace quimbelo::testing {
 
 enum class StandardOutput { captured, closed, dev_full, closed_pipe, file };
 
-// The built programs: quimbelo itself, or quimbelo-check.
-enum class Program { quimbelo, checker };
+// The built programs: quimbelo itself, quimbelo-check or quimbelo-show (never unprivileged).
+enum class Program { quimbelo, checker, show };
 
 // The exit status of a run whose mounts could not be made (no privilege, no mount namespaces);
 // the program itself never ends with it.
@@ -31,6 +31,7 @@ struct RunOptions {
   std::optional<long> open_files_limit;  // RLIMIT_NOFILE
   bool unprivileged = false;             // run as nobody when the tests run as root
   std::string output_file;  // with StandardOutput::file: created or emptied, then standard output
+  std::string standard_input;  // a file to read as standard input; /dev/null when empty
   // An absolute directory that the run sees read-only: a read-only bind mount of it in a
   // mount namespace of the run's own (needs root).
   std::string read_only_mount;
