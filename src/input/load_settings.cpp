@@ -3,6 +3,7 @@
 #include "input/check_locations.h"
 #include "input/environment_value.h"
 #include "input/random_choice.h"
+#include "platform/error_numbers.h"
 #include "text/statements.h"
 
 namespace quimbelo {
@@ -10,8 +11,9 @@ namespace quimbelo {
 namespace {
 
 // The new bytes replace the file only once all of them are on disk, so a failure or a kill on
-// the way leaves the previous settings intact; the same bytes leave the file untouched.
-bool write_settings_back(TextFile& file, Env& env, const Settings& s, int16_t entry_count,
+// the way leaves the previous settings intact; the same bytes leave the file untouched, and so
+// does a change made to it since it was read.
+bool write_settings_back(TextFile& file, Env& env, Settings& s, int16_t entry_count,
                          int16_t& chosen_index, RunStop& stop) {
   if (!check_io(stop, open_for_replacing(file, env, Replacement::durable), kCheckSettingsCreate))
     return false;
@@ -25,7 +27,11 @@ bool write_settings_back(TextFile& file, Env& env, const Settings& s, int16_t en
     return false;
   }
   if (!check_io(stop, write_line(file, s.output_dir), kCheckSettingsWriteOutputDir)) return false;
-  return check_io(stop, close_file(file), kCheckSettingsCloseWrite);
+  // A file changed since it was read (an edit, another run) keeps the change; the run goes on
+  // with the values it read.
+  ErrorNumber error = close_file(file);
+  s.write_back_left_alone = error == kLeftAsChanged;
+  return check_io(stop, s.write_back_left_alone ? kOk : error, kCheckSettingsCloseWrite);
 }
 
 }  // namespace

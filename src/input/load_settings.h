@@ -11,7 +11,8 @@
 
 namespace quimbelo {
 
-inline const TextView kSettingsName = "QUIMBELO.CFG";
+inline constexpr char kSettingsFileName[] = "QUIMBELO.CFG";
+inline const TextView kSettingsName = kSettingsFileName;
 
 // Reads the five values through work_file. A failed check is kept in stop and gives false.
 // number_place, when given, learns where the token of the number stood in the file.

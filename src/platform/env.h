@@ -57,17 +57,23 @@ class Env {
 
   // Files. A name is a NUL-terminated path, relative to the current directory.
 
-  // Opens an existing file for reading. kErrorFileNotFound when its directory exists,
-  // kErrorPathNotFound when it does not; kStopTerminated when an ending signal comes while
-  // the open waits (a FIFO without a writer).
+  // Opens an existing regular file for reading. kErrorFileNotFound when its directory exists,
+  // kErrorPathNotFound when it does not; anything but a regular file (a directory, a device,
+  // a FIFO, a socket) is refused at once with kErrorAccessDenied, before any read and without
+  // waiting. kStopTerminated when an ending signal comes while the open waits (for another
+  // process's lease on the file).
   virtual ErrorNumber open_existing(const char* name, Handle* handle) = 0;
   // Creates or empties the file, for writing.
   virtual ErrorNumber create_file(const char* name, Handle* handle) = 0;
   // Opens a file so that what is written replaces its content only at a successful close:
   // until then, and after any failure, the previous content (or no file) is what everyone
   // sees, wherever the platform can keep it so (the Linux layer says where it cannot, in
-  // platform/replacement.h). The file may exist or not; a read-only one fails at once. A
-  // device or FIFO is simply written. Requires that no other replacement is pending.
+  // platform/replacement.h). The file may exist or not; a read-only one fails at once, and so
+  // does what the link protections refuse. A character device or a FIFO with a reader is
+  // simply written. Requires that no other replacement is pending.
+  // A durable replacement of the name that the last open_existing opened goes only to the file
+  // read then, and only while it still holds the bytes fetched from it: otherwise its close
+  // leaves the file alone and gives kLeftAsChanged, which is no failure.
   virtual ErrorNumber create_replacement(const char* name, Replacement kind, Handle* handle) = 0;
   // Up to capacity bytes into buffer; *got is 0 at the end of the data, and is 0 after a
   // failure.

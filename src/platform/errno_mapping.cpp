@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/error_numbers.h"
+#include "platform/path_parts.h"
 
 namespace quimbelo {
 
@@ -13,14 +14,9 @@ namespace {
 
 // Whether the directory part of name exists; a name without "/" lies in the current one.
 bool directory_of_exists(const char* name) {
-  const char* slash = name != nullptr ? std::strrchr(name, '/') : nullptr;
-  if (slash == nullptr) return true;
-  char directory[4096];
-  std::size_t length = static_cast<std::size_t>(slash - name);
-  if (length == 0) return true;  // "/" itself
-  if (length >= sizeof directory) return false;
-  std::memcpy(directory, name, length);
-  directory[length] = '\0';
+  if (name == nullptr || std::strchr(name, '/') == nullptr) return true;
+  PathBuffer directory;
+  if (!directory_of(name, directory)) return false;
   struct stat status;
   return stat(directory, &status) == 0 && S_ISDIR(status.st_mode);
 }

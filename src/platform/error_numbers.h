@@ -31,6 +31,11 @@ inline constexpr ErrorNumber kStopBreak{
     256};  // the break key was pressed while the console showed output
 inline constexpr ErrorNumber kStopTerminated{257};  // the operating system asked the process to end
 
+// Not a failure: the close of a durable replacement found that the file had changed since it
+// was read, or that its name led to another file, and left it as it was; the run goes on with
+// the values it read. Never a stop, never in the report.
+inline constexpr ErrorNumber kLeftAsChanged{258};
+
 constexpr bool is_stop(ErrorNumber error) {
   return error == kStopBreak || error == kStopTerminated;
 }

@@ -54,10 +54,6 @@ SystemError carry_over(int fd, const CarriedAttributes& attributes) {
       return SystemError{err};
     }
   }
-  // After the owner, which clears the set-user-ID and set-group-ID bits.
-  if (repeat_if_interrupted([&] { return fchmod(fd, attributes.mode); }) != 0) {
-    return SystemError{errno};
-  }
   const char* name = attributes.names;
   const uint8_t* value = attributes.values;
   for (int i = 0; i < attributes.count; ++i) {

@@ -32,7 +32,10 @@ struct CarriedAttributes {
 [[nodiscard]] bool read_attributes(int fd, const struct stat& status,
                                    CarriedAttributes& attributes);
 
-// Gives them to the open new file; the errno value of the first that would not go, if any.
+// Gives the owner, the group and the extended attributes to the open new file; the errno
+// value of the first that would not go, if any. The mode is the new file's last step, once it
+// is complete (temporary_file.h): after the owner, whose change clears the set-user-ID and
+// set-group-ID bits.
 SystemError carry_over(int fd, const CarriedAttributes& attributes);
 
 }  // namespace quimbelo

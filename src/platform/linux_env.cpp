@@ -33,6 +33,27 @@ void LinuxEnv::start() {
   open_console(console_);
 }
 
+namespace {
+
+// A regular file that another process holds a lease on: opened again, waiting for the lease.
+WaitOutcome open_leased(const char* name, Handle* handle) {
+  int path_fd = open(name, O_PATH | O_CLOEXEC);
+  if (path_fd < 0) return WaitOutcome{false, SystemError{errno}};
+  struct stat status;
+  WaitOutcome opened{false, kNoSystemError};
+  if (fstat(path_fd, &status) != 0) {
+    opened.error = SystemError{errno};
+  } else if (!S_ISREG(status.st_mode)) {
+    opened.error = SystemError{EPERM};
+  } else {
+    opened = reopen_waiting(path_fd, O_RDONLY, handle);
+  }
+  static_cast<void>(close_descriptor(path_fd));
+  return opened;
+}
+
+}  // namespace
+
 ErrorNumber LinuxEnv::failed(SystemError err, FileCall call, const char* name) {
   last_errno_ = err;
   return error_number_from_errno(err, call, name);
@@ -48,7 +69,23 @@ SystemError LinuxEnv::last_system_error() {
 }
 
 ErrorNumber LinuxEnv::open_existing(const char* name, Handle* handle) {
-  return waited(open_waiting(name, O_RDONLY, 0, handle), FileCall::open_existing, name);
+  // Without waiting, so that a FIFO never holds the run; only a regular file is read.
+  WaitOutcome opened = open_waiting(name, O_RDONLY | O_NONBLOCK, 0, handle);
+  if (opened.error.value == EWOULDBLOCK) opened = open_leased(name, handle);
+  if (opened.error.value == ENXIO) opened.error = SystemError{EPERM};  // a socket
+  if (!opened.done()) return waited(opened, FileCall::open_existing, name);
+  struct stat status;
+  int err = fstat(*handle, &status) != 0 ? errno
+            : S_ISDIR(status.st_mode)    ? EISDIR
+            : !S_ISREG(status.st_mode)   ? EPERM
+                                         : 0;
+  if (err != 0) {
+    static_cast<void>(close_descriptor(*handle));
+    *handle = -1;
+    return failed(SystemError{err}, FileCall::open_existing, name);
+  }
+  start_record(read_, name, *handle, status);
+  return kOk;
 }
 
 ErrorNumber LinuxEnv::create_file(const char* name, Handle* handle) {
@@ -57,14 +94,16 @@ ErrorNumber LinuxEnv::create_file(const char* name, Handle* handle) {
 }
 
 ErrorNumber LinuxEnv::create_replacement(const char* name, Replacement kind, Handle* handle) {
-  ErrorNumber error = begin_replacement(replacement_, name, kind, handle);
+  ErrorNumber error = begin_replacement(replacement_, name, kind, &read_, handle);
   if (error != kOk) last_errno_ = replacement_.system_error;
   return error;
 }
 
 ErrorNumber LinuxEnv::fetch(Handle handle, uint8_t* buffer, std::size_t capacity,
                             std::size_t* got) {
-  return waited(read_waiting(handle, buffer, capacity, got), FileCall::fetch, nullptr);
+  ErrorNumber error = waited(read_waiting(handle, buffer, capacity, got), FileCall::fetch, nullptr);
+  if (error == kOk) record_fetched(read_, handle, buffer, *got);
+  return error;
 }
 
 ErrorNumber LinuxEnv::pass_on(Handle handle, const uint8_t* bytes, std::size_t count,
@@ -82,32 +121,22 @@ ErrorNumber LinuxEnv::pass_on(Handle handle, const uint8_t* bytes, std::size_t c
   return waited(write_waiting(handle, bytes, count, taken), FileCall::pass_on, nullptr);
 }
 
-bool LinuxEnv::is_replacement(Handle handle) const {
-  switch (replacement_.stage) {
-    case ReplacementStage::gathering:
-      return handle == kGatheredReplacement;
-    case ReplacementStage::streaming:
-      return handle == replacement_.temporary.fd;
-    case ReplacementStage::none:
-      return false;
-  }
-  return false;
-}
-
 ErrorNumber LinuxEnv::close(Handle handle) {
   if (handle == kConsole) return kOk;
-  if (is_replacement(handle)) {
+  if (is_replacement_handle(replacement_, handle)) {
     ErrorNumber error = complete_replacement(replacement_);
     if (error != kOk) last_errno_ = replacement_.system_error;
     return error;
   }
+  if (handle == read_.fd) read_.fd = -1;  // the record stays, for a write-back
   return failed(close_descriptor(handle), FileCall::close, nullptr);
 }
 
 void LinuxEnv::discard(Handle handle) {
-  if (is_replacement(handle)) {
+  if (is_replacement_handle(replacement_, handle)) {
     abandon_replacement(replacement_);
   } else if (handle != kConsole) {
+    if (handle == read_.fd) read_.fd = -1;
     static_cast<void>(close_descriptor(handle));  // given up: its failure changes nothing
   }
 }

@@ -5,6 +5,7 @@
 #include "platform/env.h"
 #include "platform/errno_mapping.h"
 #include "platform/linux_console.h"
+#include "platform/read_record.h"
 #include "platform/replacement.h"
 #include "platform/signal_flags.h"
 
@@ -38,11 +39,11 @@ class LinuxEnv final : public Env {
   ErrorNumber failed(SystemError err, FileCall call, const char* name);
   // The same for a call that may wait, which gives kStopTerminated instead when it was ended.
   ErrorNumber waited(WaitOutcome outcome, FileCall call, const char* name);
-  bool is_replacement(Handle handle) const;
 
   LinuxConsole console_{};
   SavedSignalHandling saved_signals_{};
   PendingReplacement replacement_{};
+  ReadRecord read_{};  // the file read last, for a durable replacement of the same name
   SystemError last_errno_ = kNoSystemError;
 };
 

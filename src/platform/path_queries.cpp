@@ -1,14 +1,15 @@
 #include "platform/path_queries.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
-#include <cstring>
 
 #include "platform/errno_mapping.h"
 #include "platform/error_numbers.h"
+#include "platform/system_calls.h"
+#include "platform/target_path.h"
 
 namespace quimbelo {
 
@@ -17,20 +18,6 @@ namespace {
 ErrorNumber create_error_from(int err, const char* name, SystemError* system_error) {
   *system_error = SystemError{err};
   return error_number_from_errno(SystemError{err}, FileCall::create, name);
-}
-
-// The directory part of name, "." for a name without one.
-bool directory_part(const char* name, char (&directory)[PATH_MAX]) {
-  const char* slash = std::strrchr(name, '/');
-  if (slash == nullptr) {
-    std::memcpy(directory, ".", 2);
-    return true;
-  }
-  std::size_t length = slash == name ? 1 : static_cast<std::size_t>(slash - name);
-  if (length >= sizeof directory) return false;
-  std::memcpy(directory, name, length);
-  directory[length] = '\0';
-  return true;
 }
 
 }  // namespace
@@ -46,18 +33,20 @@ bool is_directory(const char* path) {
 
 ErrorNumber creation_error(const char* name, SystemError* system_error) {
   *system_error = kNoSystemError;
-  struct stat status;
-  if (stat(name, &status) == 0) {
-    if (S_ISDIR(status.st_mode)) return create_error_from(EISDIR, name, system_error);
-    return access(name, W_OK) == 0 ? kOk : create_error_from(errno, name, system_error);
+  // The walk the run makes, which opens an existing file without emptying or waiting.
+  TargetPath target;
+  TargetFile file;
+  WaitOutcome walked = open_target(name, O_WRONLY, target, file);
+  if (walked.terminated) return kStopTerminated;
+  if (walked.error.failed()) return create_error_from(walked.error.value, name, system_error);
+  int err = 0;
+  if (file.fd >= 0) {
+    static_cast<void>(close_descriptor(file.fd));
+  } else if (faccessat(target.directory_fd, ".", W_OK | X_OK, 0) != 0) {
+    err = errno;  // a new file: its directory must take new names
   }
-  if (errno != ENOENT) return create_error_from(errno, name, system_error);
-  // A new file: its directory must exist and take new names.
-  char directory[PATH_MAX];
-  if (!directory_part(name, directory)) return create_error_from(ENAMETOOLONG, name, system_error);
-  if (stat(directory, &status) != 0) return create_error_from(errno, name, system_error);
-  if (!S_ISDIR(status.st_mode)) return create_error_from(ENOTDIR, name, system_error);
-  return access(directory, W_OK | X_OK) == 0 ? kOk : create_error_from(errno, name, system_error);
+  close_target(target);
+  return err == 0 ? kOk : create_error_from(err, name, system_error);
 }
 
 ErrorNumber file_size(Handle handle, int64_t* size) {

@@ -15,7 +15,9 @@ SystemError change_directory(const char* path);
 [[nodiscard]] bool is_directory(const char* path);
 
 // The error number that creating or replacing the file name would give now, 0 when it would
-// succeed, and the errno behind it; found out without creating or changing anything.
+// succeed, and the errno behind it; found out without creating or changing anything, by the
+// walk of a run's replacement (target_path.h): its link protections, its limits, and the
+// kinds of file it refuses.
 ErrorNumber creation_error(const char* name, SystemError* system_error);
 
 // The size in bytes of an open file.

@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 
+#include <cstdio>
+
 #include "platform/error_numbers.h"
 #include "platform/signal_flags.h"
 
@@ -28,6 +30,12 @@ WaitOutcome open_waiting(const char* name, int flags, mode_t mode, int* fd) {
       wait_for([&] { return open(name, flags | O_CLOEXEC | O_NOCTTY, mode); }, &result);
   *fd = static_cast<int>(result);
   return outcome;
+}
+
+WaitOutcome reopen_waiting(int path_fd, int flags, int* fd) {
+  char self[32];
+  std::snprintf(self, sizeof self, "/proc/self/fd/%d", path_fd);  // always fits
+  return open_waiting(self, flags, 0, fd);
 }
 
 WaitOutcome read_waiting(int fd, void* buffer, std::size_t capacity, std::size_t* got) {

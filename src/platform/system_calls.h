@@ -37,6 +37,13 @@ WaitOutcome open_waiting(const char* name, int flags, mode_t mode, int* fd);
 WaitOutcome read_waiting(int fd, void* buffer, std::size_t capacity, std::size_t* got);
 WaitOutcome write_waiting(int fd, const void* bytes, std::size_t count, std::size_t* taken);
 
+// Opens the regular file that path_fd (an O_PATH descriptor) is, once more and with flags,
+// waiting as a plain open waits: for another process's lease on it (fcntl F_SETLEASE) to be
+// given up. An open without waiting (O_NONBLOCK, as for a file that could be a FIFO) gives
+// EWOULDBLOCK instead; reopening the same file, not its name, keeps that wait to a regular
+// file. As open_waiting.
+WaitOutcome reopen_waiting(int path_fd, int flags, int* fd);
+
 // Closes fd; gives its errno, if any.
 SystemError close_descriptor(int fd);
 

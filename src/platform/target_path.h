@@ -1,28 +1,59 @@
 #pragma once
-// Where the bytes of a named file live, and the names of the new files made beside them.
+// Where the bytes of a file that is to be written live: the path resolved once, by the kernel,
+// step by step from directory descriptors, with the link protections of link_protection.h.
+//
+// The directory part of a name is the kernel's to resolve. The last part is opened without
+// following a link; a symbolic link there is looked at through a descriptor of the link itself
+// (its owner against its directory's, then its content), and the walk goes on from the
+// directory it leads to, at most 40 links as the kernel follows them. Nothing is looked up by
+// name twice: the file is then created, renamed or rewritten relative to the directory the
+// walk ended in.
 
-#include <climits>
+#include <sys/stat.h>
+
 #include <cstdint>
 
 #include "platform/error_numbers.h"
+#include "platform/path_parts.h"
 
 namespace quimbelo {
 
-using PathBuffer = char[PATH_MAX];
+// As the kernel follows them for one path.
+inline constexpr int kLinkHopsMaximum = 40;
 
-// Follows the symbolic links of name's last part, so the link itself stays when the file it
-// leads to is replaced; a link to a missing file leads to where that file is to be made.
-// Gives the errno of a failure (ENAMETOOLONG, ELOOP). A name that cannot be looked at is taken
-// as it is: the open that follows gives the failure its number.
-SystemError resolve_target(const char* name, PathBuffer& target);
+struct TargetPath {
+  // The directory the file lies in or is to be made in: AT_FDCWD for the current one, which
+  // needs no descriptor of its own; -1 when none.
+  int directory_fd;
+  NameBuffer name;  // its name there, behind every symbolic link
+};
 
-// The directory part of path: "." for a plain name, "/" for a name right under the root.
-void directory_of(const char* path, PathBuffer& directory);
+// What open_target found at the end of the walk.
+struct TargetFile {
+  int fd;              // the existing file, open for writing; -1 when the name is free
+  struct stat status;  // its status, when there is one
+};
 
-// The names of new files: one short name in directory, whatever the length of the target's
-// name, varied by attempt so that a name already taken is followed by another. False when
-// the path does not fit.
+// Walks name as open(name, O_WRONLY | O_CREAT) by this process's user would, and opens the
+// file there with access (O_WRONLY or O_RDWR) without creating or emptying it. Done leaves
+// target.directory_fd open; a failure gives an errno value with nothing left open:
+// - ELOOP past 40 links, ENAMETOOLONG and the like as the kernel gives them;
+// - EACCES for what the link protections refuse;
+// - ENXIO for a FIFO without a reader (it is opened without waiting) or a socket;
+// - EISDIR for a directory, EPERM for a block device: neither is ever written.
+// A FIFO or character device comes back in blocking mode, ready to be written. A regular file
+// that another process holds a lease on is waited for, as a plain open waits, and an ending
+// signal ends that wait (terminated).
+WaitOutcome open_target(const char* name, int access, TargetPath& target, TargetFile& file);
+
+// Closes the directory of a walk, if one is open.
+void close_target(TargetPath& target);
+
+// The short names of new files made beside a target, varied by attempt so that a name
+// already taken is followed by another.
 inline constexpr char kTemporaryPrefix[] = ".quimbelo-";
-[[nodiscard]] bool temporary_name(const char* directory, uint32_t attempt, PathBuffer& name);
+inline constexpr int kTemporaryNameLength = sizeof kTemporaryPrefix - 1 + 8;
+using TemporaryName = char[kTemporaryNameLength + 1];
+void temporary_name(uint32_t attempt, TemporaryName& name);
 
 }  // namespace quimbelo

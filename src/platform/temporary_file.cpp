@@ -1,6 +1,7 @@
 #include "platform/temporary_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,12 +15,16 @@ namespace {
 
 // How many names are tried before a directory counts as full of them.
 constexpr uint32_t kNameAttempts = 64;
+constexpr mode_t kCreatedMode = 0666;  // less the umask, as for any file the program creates
+constexpr mode_t kPrivateMode = 0600;
 
-SystemError make_named(const char* directory, TemporaryFile& file) {
+SystemError make_named(TemporaryFile& file) {
   for (uint32_t attempt = 0; attempt < kNameAttempts; ++attempt) {
-    if (!temporary_name(directory, attempt, file.name)) return SystemError{ENAMETOOLONG};
-    file.fd = repeat_if_interrupted(
-        [&] { return open(file.name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666); });
+    temporary_name(attempt, file.name);
+    file.fd = repeat_if_interrupted([&] {
+      return openat(file.directory_fd, file.name,
+                    O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, kPrivateMode);
+    });
     if (file.fd >= 0) {
       file.named = true;
       return kNoSystemError;
@@ -29,18 +34,44 @@ SystemError make_named(const char* directory, TemporaryFile& file) {
   return SystemError{EEXIST};
 }
 
-// Links the nameless file into directory under a fresh short name.
-SystemError link_named(const char* directory, TemporaryFile& file) {
+mode_t created_mode() {
+  mode_t mask = umask(0);
+  umask(mask);
+  return kCreatedMode & ~mask;
+}
+
+}  // namespace
+
+SystemError make_temporary(int directory_fd, TemporaryFile& file) {
+  file.named = false;
+  file.directory_fd = directory_fd;
+  file.fd = repeat_if_interrupted(
+      [&] { return openat(directory_fd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, kCreatedMode); });
+  if (file.fd >= 0) return kNoSystemError;
+  // EOPNOTSUPP: this file system cannot; EISDIR: this kernel does not know O_TMPFILE.
+  if (errno != EOPNOTSUPP && errno != EISDIR) return SystemError{errno};
+  return make_named(file);
+}
+
+SystemError give_final_mode(TemporaryFile& file, const mode_t* old_mode) {
+  if (old_mode == nullptr && !file.named) return kNoSystemError;
+  mode_t mode = old_mode != nullptr ? *old_mode : created_mode();
+  if (repeat_if_interrupted([&] { return fchmod(file.fd, mode); }) == 0) return kNoSystemError;
+  return SystemError{errno};
+}
+
+SystemError name_temporary(TemporaryFile& file) {
+  if (file.named) return kNoSystemError;
   char self[32];
   std::snprintf(self, sizeof self, "/proc/self/fd/%d", file.fd);  // always fits
   for (uint32_t attempt = 0; attempt < kNameAttempts; ++attempt) {
-    if (!temporary_name(directory, attempt, file.name)) return SystemError{ENAMETOOLONG};
+    temporary_name(attempt, file.name);
     int result = repeat_if_interrupted(
-        [&] { return linkat(AT_FDCWD, self, AT_FDCWD, file.name, AT_SYMLINK_FOLLOW); });
+        [&] { return linkat(AT_FDCWD, self, file.directory_fd, file.name, AT_SYMLINK_FOLLOW); });
     if (result != 0 && errno == ENOENT) {
       // No /proc: linking the descriptor itself needs a privilege, which the caller may have.
       result = repeat_if_interrupted(
-          [&] { return linkat(file.fd, "", AT_FDCWD, file.name, AT_EMPTY_PATH); });
+          [&] { return linkat(file.fd, "", file.directory_fd, file.name, AT_EMPTY_PATH); });
     }
     if (result == 0) {
       file.named = true;
@@ -51,24 +82,10 @@ SystemError link_named(const char* directory, TemporaryFile& file) {
   return SystemError{EEXIST};
 }
 
-}  // namespace
-
-SystemError make_temporary(const char* directory, TemporaryFile& file) {
-  file.named = false;
-  file.fd = repeat_if_interrupted(
-      [&] { return open(directory, O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666); });
-  if (file.fd >= 0) return kNoSystemError;
-  // EOPNOTSUPP: this file system cannot; EISDIR: this kernel does not know O_TMPFILE.
-  if (errno != EOPNOTSUPP && errno != EISDIR) return SystemError{errno};
-  return make_named(directory, file);
-}
-
-SystemError put_in_place(TemporaryFile& file, const char* directory, const char* target) {
-  SystemError err = file.named ? kNoSystemError : link_named(directory, file);
-  if (!err.failed() && repeat_if_interrupted([&] { return rename(file.name, target); }) != 0) {
-    err = SystemError{errno};
-  }
-  if (err.failed()) {
+SystemError rename_temporary(TemporaryFile& file, const char* target) {
+  if (repeat_if_interrupted(
+          [&] { return renameat(file.directory_fd, file.name, file.directory_fd, target); }) != 0) {
+    SystemError err{errno};
     drop_temporary(file);
     return err;
   }
@@ -86,7 +103,7 @@ void drop_temporary(TemporaryFile& file) {
   file.fd = -1;
   // A name that will not go (removed already, or the directory closed to us since) is nothing
   // this run can mend.
-  if (file.named) static_cast<void>(unlink(file.name));
+  if (file.named) static_cast<void>(unlinkat(file.directory_fd, file.name, 0));
   file.named = false;
 }
 

@@ -1,5 +1,6 @@
 #include "run/end_run.h"
 
+#include "input/load_settings.h"
 #include "platform/error_numbers.h"
 #include "run/failure_diagnostic.h"
 #include "text/statements.h"
@@ -64,6 +65,7 @@ int end_run(ProgramState& state) {
     }
   }
   env.finish();
+  if (state.settings.write_back_left_alone) write_note(env, kSettingsFileName, kLeftAloneNote);
   if (report) write_report(env, state, system_error);
   return status;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // After a failed file operation, one line on standard error that names the file and the
 // cause, in the form of the C library's error(): "quimbelo: QUIMBELO.CFG: Permission denied".
+// A note on a file that the run left alone takes the same form.
 
 #include "platform/env.h"
 #include "run/program_state.h"
@@ -14,5 +15,9 @@ const char* failed_file(const ProgramState& state);
 // Nothing is left to tell of a line that cannot be written; the status still says it.
 void write_failure_diagnostic(Env& env, const char* file, ErrorNumber error,
                               SystemError system_error);
+
+// The note for settings that had changed since they were read and were left as they were.
+inline constexpr char kLeftAloneNote[] = "changed since it was read; left as it is";
+void write_note(Env& env, const char* file, const char* note);
 
 }  // namespace quimbelo

@@ -185,7 +185,7 @@ TEST_F(LinuxEnvFiles, FailedOpensGiveTheirNumbers) {
       {"plain/missing", kErrorPathNotFound, kErrorPathNotFound},
       {"loop", kErrorPathNotFound, kErrorPathNotFound},
       {too_long, kErrorPathNotFound, kErrorPathNotFound},
-      {"sub", kOk, kErrorAccessDenied},  // a directory opens for reading only
+      {"sub", kErrorAccessDenied, kErrorAccessDenied},  // only a regular file is read
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -201,13 +201,16 @@ TEST_F(LinuxEnvFiles, FailedOpensGiveTheirNumbers) {
   }
 }
 
-TEST_F(LinuxEnvFiles, ReadingADirectoryIsRefused) {
+TEST_F(LinuxEnvFiles, OnlyRegularFilesAreRead) {
+  // Refused at the open, before any read and without waiting for a writer.
   ASSERT_EQ(mkdir("sub", 0755), 0);
-  assign_file(file_, "sub");
-  ASSERT_EQ(open_for_reading(file_, env_), kOk);
-  BoundedString line{};
-  EXPECT_EQ(read_line(file_, line), kErrorAccessDenied);
-  EXPECT_EQ(close_file(file_), kOk);
+  ASSERT_EQ(mkfifo("fifo", 0644), 0);
+  for (const std::string name : {"sub", "fifo", "/dev/zero", "/dev/null"}) {
+    SCOPED_TRACE(name);
+    assign_file(file_, view_of(name));
+    EXPECT_EQ(open_for_reading(file_, env_), kErrorAccessDenied);
+    EXPECT_EQ(file_.state, FileState::closed);
+  }
 }
 
 TEST_F(LinuxEnvFiles, NoFreeHandleGives4) {

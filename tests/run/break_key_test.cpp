@@ -17,6 +17,7 @@
 #include "run/program_state.h"
 #include "run/run_program.h"
 #include "support/expected_output.h"
+#include "support/lease_hold.h"
 #include "support/memory_env.h"
 #include "support/program_runner.h"
 #include "support/run_inputs.h"
@@ -32,10 +33,11 @@ TEST(BreakKey, WhileCountingShowsLineOneThenCaretAfterTheWriteBack) {
     SCOPED_TRACE(presses);
     TempDir dir;
     dir.write("QUIMBELO.CFG", kSettings);
-    dir.make_fifo("QUIMBELO.TX");
+    LeaseHold list(dir.file("QUIMBELO.TX"), kEntryList);
+    if (!list.held()) GTEST_SKIP() << "no lease can be taken here";
     TerminalRun run(dir.path());
     for (int i = 0; i < presses; ++i) ASSERT_TRUE(run.press_break_while_held());
-    ASSERT_TRUE(feed_fifo(dir.file("QUIMBELO.TX"), kEntryList));
+    list.release();
     EXPECT_EQ(run.wait_exit(), 255);
     // Line 1 is the first break check: it stays, not cleared, with the caret behind it, and
     // the driver's own echo of the key is not there.
@@ -50,17 +52,15 @@ TEST(BreakKey, WhileCountingShowsLineOneThenCaretAfterTheWriteBack) {
 TEST(BreakKey, WhileReadingTheSettingsStillWritesThemBack) {
   if (const char* why = why_holds_cannot_be_seen()) GTEST_SKIP() << why;
   TempDir dir;
-  dir.make_fifo("QUIMBELO.CFG");
+  LeaseHold settings(dir.file("QUIMBELO.CFG"), kSettings);
+  if (!settings.held()) GTEST_SKIP() << "no lease can be taken here";
   dir.write("QUIMBELO.TX", kEntryList);
   TerminalRun run(dir.path());
-  ASSERT_TRUE(wait_until_held_at_fifo(run.pid(), FifoEnd::reading));
+  ASSERT_TRUE(wait_until_held_at_open(run.pid(), FifoEnd::reading));
   ASSERT_TRUE(run.press_break_while_held());
-  ASSERT_TRUE(feed_fifo(dir.file("QUIMBELO.CFG"), kSettings));
-  // Read only once the program waits to write, or the reader takes the bytes just fed.
-  ASSERT_TRUE(wait_until_held_at_fifo(run.pid(), FifoEnd::writing));
-  std::optional<std::string> written_back = drain_fifo(dir.file("QUIMBELO.CFG"));
-  EXPECT_EQ(written_back, kSettingsWritten);
+  settings.release();
   EXPECT_EQ(run.wait_exit(), 255);
+  EXPECT_EQ(dir.read("QUIMBELO.CFG"), kSettingsWritten);
   EXPECT_EQ(run.shown(), kLine1 + kCaret);
   EXPECT_EQ(run.standard_output(), "");
   EXPECT_FALSE(dir.exists("BILD.ANS"));
@@ -71,39 +71,45 @@ TEST(BreakKey, AfterTheBannerTheScreenFileIsCompletedBeforeTheCaret) {
   const std::string screen_file = undisturbed_screen_file();
   struct Case {
     const char* step;
-    bool entry_list_fifo;  // held at the second open of the list, else at the screen file
+    bool entry_list_held;  // held at the second open of the list, else at the screen file
   };
   for (const Case& c :
        {Case{"reading the chosen entry", true}, Case{"creating the screen file", false}}) {
     SCOPED_TRACE(c.step);
     TempDir dir;
-    dir.write("QUIMBELO.CFG", kSettings);
-    if (c.entry_list_fifo) {
-      dir.make_fifo("QUIMBELO.TX");
+    std::unique_ptr<LeaseHold> settings;
+    std::unique_ptr<LeaseHold> later;
+    if (c.entry_list_held) {
+      // The settings are held until the list, counted already, is held for its second open.
+      settings = std::make_unique<LeaseHold>(dir.file("QUIMBELO.CFG"), kSettings);
+      if (!settings->held()) GTEST_SKIP() << "no lease can be taken here";
+    } else {
+      dir.write("QUIMBELO.CFG", kSettings);
+    }
+    if (!c.entry_list_held) {
+      dir.write("QUIMBELO.TX", kEntryList);
+      later = std::make_unique<LeaseHold>(dir.file("BILD.ANS"), "altes Bild\r\n",
+                                          HeldOpens::for_writing);
+      if (!later->held()) GTEST_SKIP() << "no lease can be taken here";
     } else {
       dir.write("QUIMBELO.TX", kEntryList);
-      dir.make_fifo("BILD.ANS");
     }
     TerminalRun run(dir.path());
-    if (c.entry_list_fifo) {
-      ASSERT_TRUE(wait_until_held_at_fifo(run.pid()));
-      ASSERT_TRUE(feed_fifo(dir.file("QUIMBELO.TX"), kEntryList));
+    if (c.entry_list_held) {
+      ASSERT_TRUE(wait_until_held_at_open(run.pid()));
+      later = std::make_unique<LeaseHold>(dir.file("QUIMBELO.TX"), kEntryList);
+      ASSERT_TRUE(later->held());
+      settings->release();
     }
     ASSERT_TRUE(run.wait_for(kBanner));
     ASSERT_TRUE(run.press_break_while_held());
-    if (c.entry_list_fifo) {
-      ASSERT_TRUE(feed_fifo(dir.file("QUIMBELO.TX"), kEntryList));
-    } else {
-      EXPECT_EQ(drain_fifo(dir.file("BILD.ANS")), screen_file);
-    }
+    later->release();
     EXPECT_EQ(run.wait_exit(), 255);
     // No console line follows the banner: the close of the console at the end is the check.
     EXPECT_EQ(run.shown(), kLine1 + kClear + kBanner + kCaret + kDefaultRendition);
     EXPECT_EQ(run.standard_output(), "");
     EXPECT_EQ(dir.read("QUIMBELO.CFG"), kSettingsWritten);
-    if (c.entry_list_fifo) {
-      EXPECT_EQ(dir.read("BILD.ANS"), screen_file);
-    }
+    EXPECT_EQ(dir.read("BILD.ANS"), screen_file);
   }
 }
 
@@ -143,8 +149,8 @@ TEST(BreakKey, PendingWhenAnErrorStopBeginsDropsTheReport) {
   if (const char* why = why_holds_cannot_be_seen()) GTEST_SKIP() << why;
   struct Case {
     const char* name;
-    const char* fifo;        // where the run is held when the key is pressed
-    std::string fifo_bytes;  // fed to it afterwards
+    const char* held;        // where the run is held when the key is pressed
+    std::string held_bytes;  // its content
     const char* other;       // the other input file, or nullptr for none
     std::string other_bytes;
   };
@@ -158,11 +164,12 @@ TEST(BreakKey, PendingWhenAnErrorStopBeginsDropsTheReport) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir dir;
-    dir.make_fifo(c.fifo);
+    LeaseHold held(dir.file(c.held), c.held_bytes);
+    if (!held.held()) GTEST_SKIP() << "no lease can be taken here";
     if (c.other != nullptr) dir.write(c.other, c.other_bytes);
     TerminalRun run(dir.path());
     ASSERT_TRUE(run.press_break_while_held());
-    ASSERT_TRUE(feed_fifo(dir.file(c.fifo), c.fifo_bytes));
+    held.release();
     EXPECT_EQ(run.wait_exit(), 255);
     EXPECT_EQ(run.shown(), kCaret);
     EXPECT_EQ(run.standard_output(), "");

@@ -92,7 +92,8 @@ class KillSweep : public ::testing::TestWithParam<Sweep> {
                    std::string* leftover) const {
     for (const std::string& name : dir.names()) {
       if (expected.erase(name) == 1) continue;
-      bool allowed = GetParam().signal_number == SIGKILL && call.name == "rename" &&
+      bool allowed = GetParam().signal_number == SIGKILL &&
+                     (call.name == "rename" || call.name == "renameat") &&
                      name.starts_with(kTemporaryPrefix) && leftover->empty();
       EXPECT_TRUE(allowed) << "left behind: " << name;
       if (allowed) *leftover = name;

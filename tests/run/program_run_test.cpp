@@ -6,11 +6,13 @@
 #include <termios.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/target_path.h"
 #include "support/expected_output.h"
+#include "support/lease_hold.h"
 #include "support/program_runner.h"
 #include "support/run_inputs.h"
 #include "support/temp_dir.h"
@@ -93,13 +95,15 @@ TEST(ProgramRun, WithoutATerminalOnlyAFailureIsWritten) {
 }
 
 TEST(ProgramRun, WithoutATerminalTheBreakKeyEndsTheRunWithoutCaret) {
+  if (const char* why = why_holds_cannot_be_seen()) GTEST_SKIP() << why;
   TempDir dir;
   dir.write("QUIMBELO.CFG", kSettings);
-  dir.make_fifo("QUIMBELO.TX");
+  LeaseHold list(dir.file("QUIMBELO.TX"), kEntryList);
+  if (!list.held()) GTEST_SKIP() << "no lease can be taken here";
   BackgroundRun run(dir.path());
-  ASSERT_TRUE(wait_until_held_at_fifo(run.pid()));
+  ASSERT_TRUE(wait_until_held_at_open(run.pid()));
   ASSERT_EQ(kill(run.pid(), SIGINT), 0);  // the break key, pending at the check of line 1
-  ASSERT_TRUE(feed_fifo(dir.file("QUIMBELO.TX"), kEntryList));
+  list.release();
   RunResult result = run.wait();
   EXPECT_EQ(result.exit_status, 255);
   EXPECT_EQ(result.console, "");
@@ -142,15 +146,13 @@ TEST(ProgramRun, TerminalDoesNotEchoWhileTheProgramRuns) {
   if (const char* why = why_holds_cannot_be_seen()) GTEST_SKIP() << why;
   TempDir dir;
   dir.write("QUIMBELO.CFG", kSettings);
-  dir.make_fifo("QUIMBELO.TX");
+  LeaseHold list(dir.file("QUIMBELO.TX"), kEntryList);
+  if (!list.held()) GTEST_SKIP() << "no lease can be taken here";
   TerminalRun run(dir.path());
-  ASSERT_TRUE(wait_until_held_at_fifo(run.pid()));
+  ASSERT_TRUE(wait_until_held_at_open(run.pid()));
   unsigned during = run.local_flags();
   EXPECT_EQ(during & kEchoFlags, 0u);
-  ASSERT_TRUE(feed_fifo(dir.file("QUIMBELO.TX"), kEntryList));
-  // The list is read a second time for the chosen entry, after the banner.
-  ASSERT_TRUE(run.wait_for(kBanner));
-  ASSERT_TRUE(feed_fifo(dir.file("QUIMBELO.TX"), kEntryList));
+  list.release();
   EXPECT_EQ(run.wait_exit(), 0);
   EXPECT_EQ(run.shown(), kLine1 + kClear + kBanner + kDefaultRendition);
   unsigned after = run.local_flags();
@@ -175,46 +177,67 @@ const HoldCase kHolds[] = {
     {"creating the screen file", Hold::writing_screen_file},
 };
 
-// Takes the run started in dir as far as the step, where it waits at a FIFO.
-void hold_run(const TempDir& dir, Hold hold, TerminalRun& run) {
-  switch (hold) {
-    case Hold::counting:
-    case Hold::reading_settings:
-      ASSERT_TRUE(wait_until_held_at_fifo(run.pid(), FifoEnd::reading));
-      break;
-    case Hold::writing_back:
-      ASSERT_TRUE(wait_until_held_at_fifo(run.pid(), FifoEnd::reading));
-      ASSERT_TRUE(feed_fifo(dir.file("QUIMBELO.CFG"), kSettings));
-      ASSERT_TRUE(wait_until_held_at_fifo(run.pid(), FifoEnd::writing));
-      break;
-    case Hold::reading_entry:
-      ASSERT_TRUE(wait_until_held_at_fifo(run.pid(), FifoEnd::reading));
-      ASSERT_TRUE(feed_fifo(dir.file("QUIMBELO.TX"), kEntryList));
-      // The second open comes after the banner.
-      ASSERT_TRUE(run.wait_for(kBanner));
-      ASSERT_TRUE(wait_until_held_at_fifo(run.pid(), FifoEnd::reading));
-      break;
-    case Hold::writing_screen_file:
-      ASSERT_TRUE(run.wait_for(kBanner));
-      ASSERT_TRUE(wait_until_held_at_fifo(run.pid(), FifoEnd::writing));
-      break;
-  }
-}
+// The leases that hold a run at its step (lease_hold.h).
+struct Holds {
+  std::unique_ptr<LeaseHold> settings;
+  std::unique_ptr<LeaseHold> entries;
+  std::unique_ptr<LeaseHold> screen;
+};
 
-void prepare_files(const TempDir& dir, Hold hold) {
-  bool settings_fifo = hold == Hold::reading_settings || hold == Hold::writing_back;
-  bool entries_fifo = hold == Hold::counting || hold == Hold::reading_entry;
-  if (settings_fifo) {
-    dir.make_fifo("QUIMBELO.CFG");
+// The input files, with the lease that holds the run at the step's open.
+Holds prepare_files(const TempDir& dir, Hold hold) {
+  Holds holds;
+  auto held = [&](const char* name, const std::string& bytes, HeldOpens opens) {
+    return std::make_unique<LeaseHold>(dir.file(name), bytes, opens);
+  };
+  if (hold == Hold::reading_settings || hold == Hold::reading_entry) {
+    // The chosen entry's open is held by a lease on the list taken while the settings' open
+    // waits, after the list was counted.
+    holds.settings = held("QUIMBELO.CFG", kSettings, HeldOpens::all);
+  } else if (hold == Hold::writing_back) {
+    holds.settings = held("QUIMBELO.CFG", kSettings, HeldOpens::for_writing);
   } else {
     dir.write("QUIMBELO.CFG", kSettings);
   }
-  if (entries_fifo) {
-    dir.make_fifo("QUIMBELO.TX");
+  if (hold == Hold::counting) {
+    holds.entries = held("QUIMBELO.TX", kEntryList, HeldOpens::all);
   } else {
     dir.write("QUIMBELO.TX", kEntryList);
   }
-  if (hold == Hold::writing_screen_file) dir.make_fifo("BILD.ANS");
+  if (hold == Hold::writing_screen_file) {
+    holds.screen = held("BILD.ANS", "altes Bild\r\n", HeldOpens::for_writing);
+  }
+  return holds;
+}
+
+// Takes the run started in dir as far as the step, where it waits at an open.
+void hold_run(const TempDir& dir, Hold hold, Holds& holds, TerminalRun& run) {
+  for (auto* lease : {&holds.settings, &holds.entries, &holds.screen}) {
+    if (*lease && !(*lease)->held()) GTEST_SKIP() << "no lease can be taken here";
+  }
+  switch (hold) {
+    case Hold::counting:
+    case Hold::reading_settings:
+      ASSERT_TRUE(wait_until_held_at_open(run.pid(), FifoEnd::reading));
+      break;
+    case Hold::writing_back:
+      ASSERT_TRUE(wait_until_held_at_open(run.pid(), FifoEnd::writing));
+      break;
+    case Hold::reading_entry:
+      ASSERT_TRUE(wait_until_held_at_open(run.pid(), FifoEnd::reading));
+      holds.entries =
+          std::make_unique<LeaseHold>(dir.file("QUIMBELO.TX"), kEntryList, HeldOpens::all);
+      ASSERT_TRUE(holds.entries->held());
+      holds.settings->release();
+      // The second open comes after the banner.
+      ASSERT_TRUE(run.wait_for(kBanner));
+      ASSERT_TRUE(wait_until_held_at_open(run.pid(), FifoEnd::reading));
+      break;
+    case Hold::writing_screen_file:
+      ASSERT_TRUE(run.wait_for(kBanner));
+      ASSERT_TRUE(wait_until_held_at_open(run.pid(), FifoEnd::writing));
+      break;
+  }
 }
 
 TEST(ProgramRun, EndingSignalWhileHeldEndsAtOnceWithoutReport) {
@@ -223,10 +246,10 @@ TEST(ProgramRun, EndingSignalWhileHeldEndsAtOnceWithoutReport) {
     for (const HoldCase& c : kHolds) {
       SCOPED_TRACE(std::string(strsignal(signal_number)) + " while " + c.name);
       TempDir dir;
-      prepare_files(dir, c.hold);
+      Holds holds = prepare_files(dir, c.hold);
       TerminalRun run(dir.path());
-      hold_run(dir, c.hold, run);
-      if (HasFatalFailure()) return;
+      hold_run(dir, c.hold, holds, run);
+      if (HasFatalFailure() || IsSkipped()) return;
       std::string shown_before = run.shown();
       ASSERT_EQ(kill(run.pid(), signal_number), 0);
       EXPECT_EQ(run.wait_exit(), 255);
@@ -246,6 +269,8 @@ TEST(ProgramRun, EndingSignalWhileHeldEndsAtOnceWithoutReport) {
       }
       if (c.hold != Hold::writing_screen_file) {
         EXPECT_FALSE(dir.exists("BILD.ANS"));
+      } else {
+        EXPECT_EQ(dir.read("BILD.ANS"), "altes Bild\r\n");
       }
     }
   }

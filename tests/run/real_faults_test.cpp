@@ -15,6 +15,7 @@
 #include "input/check_locations.h"
 #include "screen/check_locations.h"
 #include "support/expected_output.h"
+#include "support/lease_hold.h"
 #include "support/program_runner.h"
 #include "support/run_inputs.h"
 #include "support/small_file_system.h"
@@ -76,17 +77,19 @@ TEST(RealFaults, TooManyOpenFilesOnceRunning) {
     GTEST_SKIP() << "the sanitizers need descriptors of their own; the plain build runs this";
   }
   if (const char* why = why_holds_cannot_be_seen()) GTEST_SKIP() << why;
-  // The limit falls while the program waits for the list, after its libraries are loaded.
+  // The limit falls while the program waits for the list (held by a lease on it), after its
+  // libraries are loaded; the open of the list waits with its descriptor taken already.
   TempDir dir;
   dir.write("QUIMBELO.CFG", kSettings);
-  ASSERT_EQ(mkfifo(dir.file("QUIMBELO.TX").c_str(), 0666), 0);
+  LeaseHold list(dir.file("QUIMBELO.TX"), kEntryList);
+  if (!list.held()) GTEST_SKIP() << "no lease can be taken here";
   BackgroundRun run(dir.path());
-  ASSERT_TRUE(wait_until_held_at_fifo(run.pid()));
+  ASSERT_TRUE(wait_until_held_at_open(run.pid()));
   struct rlimit limit {
     3, 3
   };
   ASSERT_EQ(prlimit(run.pid(), RLIMIT_NOFILE, &limit, nullptr), 0);
-  ASSERT_TRUE(feed_fifo(dir.file("QUIMBELO.TX"), kEntryList));
+  list.release();
   RunResult result = run.wait();
   EXPECT_EQ(result.exit_status, 4);
   EXPECT_EQ(result.standard_output, expected_report(4, kCheckSettingsOpen));

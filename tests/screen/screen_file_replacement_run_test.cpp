@@ -3,6 +3,7 @@
 // one that only it can be written in, or one whose owner cannot be given to a new file) is
 // written in place; a path at which no file can be made keeps its error number.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -211,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"BILD.ANS"}}),
     [](const ::testing::TestParamInfo<ScreenPath>& path) { return std::string(path.param.name); });
 
-TEST(ScreenFileReplacement, FifoIsWrittenDirectly) {
+TEST(ScreenFileReplacement, FifoWithAReaderIsWrittenDirectlyAndOneWithoutIsRefused) {
   TempDir plain;
   plain.write("QUIMBELO.CFG", kSettings);
   plain.write("QUIMBELO.TX", kEntryList);
@@ -221,11 +222,25 @@ TEST(ScreenFileReplacement, FifoIsWrittenDirectly) {
   dir.write("QUIMBELO.CFG", kSettings);
   dir.write("QUIMBELO.TX", kEntryList);
   dir.make_fifo("BILD.ANS");
-  BackgroundRun run(dir.path());
-  ASSERT_TRUE(wait_until_held_at_fifo(run.pid(), FifoEnd::writing));
-  std::optional<std::string> written = drain_fifo(dir.file("BILD.ANS"));
+  // Without a reader the run stops at once: it never waits for one.
+  RunResult refused = run_program_in(dir.path());
+  EXPECT_EQ(refused.exit_status, 152);
+  EXPECT_EQ(refused.standard_output, expected_report(152, kCheckScreenCreate));
+  EXPECT_TRUE(
+      refused.console.ends_with(expected_diagnostic("BILD.ANS", "No such device or address")))
+      << refused.console;
+
+  int reader = open(dir.file("BILD.ANS").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  RunResult result = run_program_in(dir.path());
+  EXPECT_EQ(result.exit_status, 0);
+  std::string written;
+  char buffer[4096];
+  for (ssize_t n; (n = read(reader, buffer, sizeof buffer)) > 0;) {
+    written.append(buffer, static_cast<std::size_t>(n));
+  }
+  close(reader);
   EXPECT_TRUE(written == plain.read("BILD.ANS")) << "not the complete screen file";
-  EXPECT_EQ(run.wait().exit_status, 0);
   EXPECT_TRUE(S_ISFIFO(file_status(dir.file("BILD.ANS")).st_mode));
   EXPECT_EQ(dir.names(), (std::set<std::string>{"QUIMBELO.CFG", "QUIMBELO.TX", "BILD.ANS"}));
 }

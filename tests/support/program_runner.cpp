@@ -245,12 +245,14 @@ long flags_of_blocked_open(pid_t pid) {
   return -1;
 }
 
-bool blocked_opening_fifo(pid_t pid, FifoEnd end) {
+bool blocked_opening(pid_t pid, FifoEnd end) {
   std::string proc = "/proc/" + std::to_string(pid);
   if (process_state(pid) != 'S') return false;
   std::string wchan = first_line_of(proc + "/wchan");
-  // With kernel symbols hidden, a sleep inside an open is all the program can wait in.
-  if (!wchan.empty() && wchan != "0" && wchan.find("wait_for_partner") == std::string::npos) {
+  // With kernel symbols hidden, a sleep inside an open is all the program can wait in: for the
+  // other end of a FIFO, or for a lease on a regular file (lease_hold.h) to be given up.
+  if (!wchan.empty() && wchan != "0" && wchan.find("wait_for_partner") == std::string::npos &&
+      wchan.find("break_lease") == std::string::npos) {
     return false;
   }
   long flags = flags_of_blocked_open(pid);
@@ -261,7 +263,7 @@ bool blocked_opening_fifo(pid_t pid, FifoEnd end) {
     case FifoEnd::reading:
       return (flags & O_ACCMODE) == O_RDONLY;
     case FifoEnd::writing:
-      return (flags & O_ACCMODE) == O_WRONLY;
+      return (flags & O_ACCMODE) != O_RDONLY;
   }
   return false;
 }
@@ -328,8 +330,8 @@ long voluntary_switches(pid_t pid) {
 
 }  // namespace
 
-bool wait_until_held_at_fifo(pid_t pid, FifoEnd end, int timeout_ms) {
-  return wait_until([&] { return blocked_opening_fifo(pid, end); }, timeout_ms);
+bool wait_until_held_at_open(pid_t pid, FifoEnd end, int timeout_ms) {
+  return wait_until([&] { return blocked_opening(pid, end); }, timeout_ms);
 }
 
 bool wait_until_held_writing(pid_t pid, int fd, int timeout_ms) {
@@ -512,7 +514,7 @@ void TerminalRun::type(const std::string& bytes) {
 }
 
 bool TerminalRun::press_break_while_held(int timeout_ms) {
-  if (!wait_until_held_at_fifo(pid_, FifoEnd::either, timeout_ms)) return false;
+  if (!wait_until_held_at_open(pid_, FifoEnd::either, timeout_ms)) return false;
   long before = voluntary_switches(pid_);
   type("\x03");
   // The signal wakes the program in its open, which starts again and waits once more.
@@ -521,7 +523,7 @@ bool TerminalRun::press_break_while_held(int timeout_ms) {
     if (std::chrono::steady_clock::now() > deadline) return false;
     usleep(1000);
   }
-  return wait_until_held_at_fifo(pid_, FifoEnd::either, timeout_ms);
+  return wait_until_held_at_open(pid_, FifoEnd::either, timeout_ms);
 }
 
 void TerminalRun::read_available(int timeout_ms) {

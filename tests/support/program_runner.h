@@ -110,9 +110,9 @@ class BackgroundRun {
 const char* why_holds_cannot_be_seen();
 
 enum class FifoEnd { either, reading, writing };
-// Waits until the process is blocked opening a FIFO (for its partner to open the other end),
-// for reading or for writing as asked.
-bool wait_until_held_at_fifo(pid_t pid, FifoEnd end = FifoEnd::either, int timeout_ms = 10000);
+// Waits until the process is blocked opening a FIFO (for its partner to open the other end)
+// or a regular file that a LeaseHold (lease_hold.h) holds, for reading or for writing as asked.
+bool wait_until_held_at_open(pid_t pid, FifoEnd end = FifoEnd::either, int timeout_ms = 10000);
 // Waits until the process is blocked writing to its descriptor fd, as at a full pipe.
 bool wait_until_held_writing(pid_t pid, int fd, int timeout_ms = 10000);
 // Opens the FIFO for writing once a reader has it open, writes bytes and closes it; false if
@@ -120,7 +120,7 @@ bool wait_until_held_writing(pid_t pid, int fd, int timeout_ms = 10000);
 bool feed_fifo(const std::string& path, const std::string& bytes, int timeout_ms = 10000);
 // Opens the FIFO for reading and collects what a writer puts in until it closes its end;
 // nothing when no writer came and closed within the time. Call it once the writer waits to
-// open (wait_until_held_at_fifo), or it may take bytes meant for another reader.
+// open (wait_until_held_at_open), or it may take bytes meant for another reader.
 std::optional<std::string> drain_fifo(const std::string& path, int timeout_ms = 10000);
 
 // Whether this build runs under AddressSanitizer: its runtime needs free descriptors of its own

@@ -1,0 +1,50 @@
+#pragma once
+// What the program last read: which file an open for reading found and the bytes fetched from
+// it, so that a durable replacement of the same name (the settings' write-back) can go to that
+// file alone, and only while it still holds those bytes.
+
+#include <sys/stat.h>
+
+#include <cstddef>
+#include <cstdint>
+
+namespace quimbelo {
+
+// The bytes kept from the start of the file; a file longer than this is also compared by its
+// change time. More than any durable replacement holds, so an in-place rewrite can always put
+// back the old bytes it changed.
+inline constexpr std::size_t kReadBytesKept = 4096;
+inline constexpr std::size_t kReadNameMaximum = 256;
+
+struct ReadRecord {
+  bool valid;                   // a file was opened under name, and it is the one below
+  char name[kReadNameMaximum];  // as given to the open
+  int fd;                       // while it is open; -1 after its close
+  dev_t device;
+  ino_t inode;
+  off_t size;
+  struct timespec changed;        // st_ctim at the open
+  uint8_t bytes[kReadBytesKept];  // the first bytes fetched
+  std::size_t kept;
+};
+
+// A new record for the file just opened under name with this status.
+void start_record(ReadRecord& record, const char* name, int fd, const struct stat& status);
+// Bytes fetched from fd, in order.
+void record_fetched(ReadRecord& record, int fd, const uint8_t* bytes, std::size_t count);
+
+// Whether the record is of a file opened under name.
+bool record_names(const ReadRecord& record, const char* name);
+bool same_file(const ReadRecord& record, const struct stat& status);
+
+// Whether the file of this status, whose first bytes are current, is still the file read
+// and holds the bytes read.
+bool still_as_read(const ReadRecord& record, const struct stat& status, const uint8_t* current,
+                   std::size_t current_length);
+
+// Reads the first bytes of the open file into current: as many as it has, up to its capacity.
+// False when it cannot be read.
+bool read_start(int fd, const struct stat& status, uint8_t (&current)[kReadBytesKept],
+                std::size_t* current_length);
+
+}  // namespace quimbelo

@@ -1,0 +1,33 @@
+#pragma once
+// Holds another process at its open of a regular file: a lease on the file (fcntl F_SETLEASE),
+// which the kernel makes a conflicting open wait for until the lease is given up (or 45 s pass,
+// /proc/sys/fs/lease-break-time). The way to stop a run at a step now that its inputs must be
+// regular files and nothing it opens waits for a FIFO.
+
+#include <string>
+
+namespace quimbelo::testing {
+
+enum class HeldOpens {
+  all,          // every open, for reading too (a write lease)
+  for_writing,  // only opens for writing (a read lease): reads go through
+};
+
+class LeaseHold {
+ public:
+  // Writes bytes to path (the file must be the test's own) and takes the lease.
+  LeaseHold(const std::string& path, const std::string& bytes, HeldOpens held = HeldOpens::all);
+  ~LeaseHold();
+  LeaseHold(const LeaseHold&) = delete;
+  LeaseHold& operator=(const LeaseHold&) = delete;
+
+  // Whether the lease could be taken (leases may be off: /proc/sys/fs/leases-enable).
+  bool held() const { return fd_ >= 0; }
+  // Gives the lease up: the waiting open goes on. Writing the file before is allowed.
+  void release();
+
+ private:
+  int fd_ = -1;
+};
+
+}  // namespace quimbelo::testing
