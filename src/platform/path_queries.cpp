@@ -8,7 +8,6 @@
 
 #include "platform/errno_mapping.h"
 #include "platform/error_numbers.h"
-#include "platform/system_calls.h"
 #include "platform/target_path.h"
 
 namespace quimbelo {
@@ -33,20 +32,16 @@ bool is_directory(const char* path) {
 
 ErrorNumber creation_error(const char* name, SystemError* system_error) {
   *system_error = kNoSystemError;
-  // The walk the run makes, which opens an existing file without emptying or waiting.
+  // The walk the run makes, looking only.
   TargetPath target;
   TargetFile file;
-  WaitOutcome walked = open_target(name, O_WRONLY, target, file);
-  if (walked.terminated) return kStopTerminated;
-  if (walked.error.failed()) return create_error_from(walked.error.value, name, system_error);
-  int err = 0;
-  if (file.fd >= 0) {
-    static_cast<void>(close_descriptor(file.fd));
-  } else if (faccessat(target.directory_fd, ".", W_OK | X_OK, 0) != 0) {
-    err = errno;  // a new file: its directory must take new names
-  }
+  SystemError err = look_at_target(name, target, file);
+  if (err.failed()) return create_error_from(err.value, name, system_error);
+  int denied = 0;
+  // A new file: its directory must take new names.
+  if (!file.exists && faccessat(target.directory_fd, ".", W_OK | X_OK, 0) != 0) denied = errno;
   close_target(target);
-  return err == 0 ? kOk : create_error_from(err, name, system_error);
+  return denied == 0 ? kOk : create_error_from(denied, name, system_error);
 }
 
 ErrorNumber file_size(Handle handle, int64_t* size) {

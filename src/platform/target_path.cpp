@@ -128,6 +128,7 @@ int open_leased(const TargetPath& target, int access, TargetFile& file) {
 int walk(const char* name, int access, TargetPath& target, TargetFile& file) {
   target.directory_fd = -1;
   file.fd = -1;
+  file.exists = false;
   PathBuffer directory;
   if (!directory_of(name, directory) || !last_part_of(name, target.name)) return ENAMETOOLONG;
   target.directory_fd = open_directory(AT_FDCWD, directory);
@@ -141,6 +142,7 @@ int walk(const char* name, int access, TargetPath& target, TargetFile& file) {
       });
     }
     if (file.fd >= 0) {
+      file.exists = true;
       int err = accept_file(target, file, user);
       if (err == 0) return 0;
       int fd = file.fd;
@@ -163,7 +165,57 @@ int walk(const char* name, int access, TargetPath& target, TargetFile& file) {
   }
 }
 
+// What writing the existing file of this status would meet, found out without opening it for
+// writing (a FIFO alone is opened, without waiting, to learn whether it has a reader).
+int look_at_file(const TargetPath& target, const struct stat& status, uid_t user) {
+  mode_t type = status.st_mode & S_IFMT;
+  if (type == S_IFBLK) return EPERM;
+  if (type == S_IFDIR) return EISDIR;
+  if (type == S_IFSOCK) return ENXIO;
+  if (!allowed(target.directory_fd, status, user, false)) return EACCES;
+  if (type == S_IFIFO) {
+    int fd = repeat_if_interrupted([&] {
+      return openat(target.directory_fd, target.name,
+                    O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    });
+    if (fd < 0) return errno;
+    static_cast<void>(close_descriptor(fd));
+    return 0;
+  }
+  return faccessat(target.directory_fd, target.name, W_OK, 0) == 0 ? 0 : errno;
+}
+
+int look(const char* name, TargetPath& target, TargetFile& file) {
+  target.directory_fd = -1;
+  file.fd = -1;
+  file.exists = false;
+  PathBuffer directory;
+  if (!directory_of(name, directory) || !last_part_of(name, target.name)) return ENAMETOOLONG;
+  target.directory_fd = open_directory(AT_FDCWD, directory);
+  if (target.directory_fd == -1) return errno;
+  const uid_t user = geteuid();
+  for (int hops = 0;;) {
+    if (fstatat(target.directory_fd, target.name, &file.status, AT_SYMLINK_NOFOLLOW) != 0) {
+      if (errno == ENOENT) return 0;  // a free name
+      return give_up(target, -1, errno);
+    }
+    if (!S_ISLNK(file.status.st_mode)) {
+      file.exists = true;
+      int err = look_at_file(target, file.status, user);
+      return err == 0 ? 0 : give_up(target, -1, err);
+    }
+    if (hops == kLinkHopsMaximum) return give_up(target, -1, ELOOP);
+    ++hops;
+    int err = follow_link(target, user);
+    if (err != 0) return give_up(target, -1, err);
+  }
+}
+
 }  // namespace
+
+SystemError look_at_target(const char* name, TargetPath& target, TargetFile& file) {
+  return SystemError{look(name, target, file)};
+}
 
 WaitOutcome open_target(const char* name, int access, TargetPath& target, TargetFile& file) {
   int err = walk(name, access, target, file);

@@ -31,6 +31,7 @@ struct TargetPath {
 // What open_target found at the end of the walk.
 struct TargetFile {
   int fd;              // the existing file, open for writing; -1 when the name is free
+  bool exists;         // a file has the name
   struct stat status;  // its status, when there is one
 };
 
@@ -45,6 +46,12 @@ struct TargetFile {
 // that another process holds a lease on is waited for, as a plain open waits, and an ending
 // signal ends that wait (terminated).
 WaitOutcome open_target(const char* name, int access, TargetPath& target, TargetFile& file);
+
+// As open_target, but only looks: the error that open_target would give now (the protections,
+// the kinds refused, a read-only file, a FIFO without a reader), found out without opening the
+// file for writing, and the status of the file if one has the name (file.fd stays -1). For a
+// check that writes nothing.
+SystemError look_at_target(const char* name, TargetPath& target, TargetFile& file);
 
 // Closes the directory of a walk, if one is open.
 void close_target(TargetPath& target);

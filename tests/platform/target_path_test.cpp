@@ -86,6 +86,16 @@ TEST_F(TargetPathWalk, FollowsTheLinksOfTheLastPart) {
     SCOPED_TRACE(c.name);
     TargetPath target;
     TargetFile file;
+    {
+      // The look of a check that writes nothing says the same.
+      TargetPath looked;
+      TargetFile seen;
+      EXPECT_EQ(look_at_target(c.name, looked, seen).value, c.error);
+      if (c.error == 0) {
+        EXPECT_EQ(seen.exists, c.exists);
+      }
+      close_target(looked);
+    }
     EXPECT_EQ(walk(c.name, target, file), c.error);
     if (c.error != 0) {
       EXPECT_EQ(target.directory_fd, -1);
@@ -125,6 +135,12 @@ TEST_F(TargetPathWalk, FollowsFortyLinksAsTheKernelDoes) {
     EXPECT_EQ(kernel_errno, n <= 40 ? 0 : ELOOP);
     TargetPath target;
     TargetFile file;
+    {
+      TargetPath looked;
+      TargetFile seen;
+      EXPECT_EQ(look_at_target(previous.c_str(), looked, seen).value, kernel_errno);
+      close_target(looked);
+    }
     EXPECT_EQ(walk(previous.c_str(), target, file), kernel_errno);
     if (kernel_errno == 0) {
       EXPECT_STREQ(target.name, "target");
