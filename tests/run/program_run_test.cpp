@@ -83,14 +83,24 @@ TEST(ProgramRun, WithoutATerminalOnlyAFailureIsWritten) {
        expected_diagnostic("fehlt/BILD.ANS", "No such file or directory")},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    TempDir dir;
-    dir.write("QUIMBELO.CFG", c.settings);
-    if (c.entry_list) dir.write("QUIMBELO.TX", kEntryList);
-    RunResult result = run_program_in(dir.path());
-    EXPECT_EQ(result.exit_status, c.status);
-    EXPECT_EQ(result.standard_output, c.report);
-    EXPECT_EQ(result.console, c.diagnostic);
+    // A terminal as standard error is no screen of the run's either.
+    for (bool standard_error_terminal : {false, true}) {
+      SCOPED_TRACE(c.name +
+                   std::string(standard_error_terminal ? ", standard error a terminal" : ""));
+      TempDir dir;
+      dir.write("QUIMBELO.CFG", c.settings);
+      if (c.entry_list) dir.write("QUIMBELO.TX", kEntryList);
+      RunOptions options;
+      options.standard_error_terminal = standard_error_terminal;
+      RunResult result = run_program_in(dir.path(), options);
+      EXPECT_EQ(result.exit_status, c.status);
+      EXPECT_EQ(result.standard_output, c.report);
+      // The terminal's output processing turns the diagnostic's LF into CR LF.
+      std::string diagnostic = c.diagnostic;
+      if (standard_error_terminal && !diagnostic.empty())
+        diagnostic.insert(diagnostic.size() - 1, "\r");
+      EXPECT_EQ(result.console, diagnostic);
+    }
   }
 }
 

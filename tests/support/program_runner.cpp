@@ -405,7 +405,15 @@ uid_t unprivileged_uid() {
 BackgroundRun::BackgroundRun(const std::string& directory, const RunOptions& options) {
   int output[2];
   int console[2];
-  if (pipe(output) != 0 || pipe(console) != 0) throw std::runtime_error("pipe failed");
+  if (pipe(output) != 0) throw std::runtime_error("pipe failed");
+  if (options.standard_error_terminal) {
+    // The terminal's reading end, read as the pipe would be, then its writing end.
+    if (openpty(&console[0], &console[1], nullptr, nullptr, nullptr) != 0) {
+      throw std::runtime_error("openpty failed");
+    }
+  } else if (pipe(console) != 0) {
+    throw std::runtime_error("pipe failed");
+  }
   // A pipe whose reader is gone before the program starts: its first write must fail, which
   // it would not if the test still held the read end then.
   if (options.standard_output == StandardOutput::closed_pipe) {

@@ -32,6 +32,9 @@ struct RunOptions {
   bool unprivileged = false;             // run as nobody when the tests run as root
   std::string output_file;  // with StandardOutput::file: created or emptied, then standard output
   std::string standard_input;  // a file to read as standard input; /dev/null when empty
+  // Without a terminal: standard error is a pseudo-terminal all the same, but not the run's
+  // controlling terminal, as for a command started by setsid from a shell.
+  bool standard_error_terminal = false;
   // An absolute directory that the run sees read-only: a read-only bind mount of it in a
   // mount namespace of the run's own (needs root).
   std::string read_only_mount;
