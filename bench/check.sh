@@ -102,7 +102,7 @@ for kind in clean long; do
   # The check must have read the whole list, as a run counts it; its status 1 says it found
   # something.
   summary=$(cd "$dir" && { "$checker" || true; } | tail -n 1)
-  [[ $summary == "quimbelo-check: 32767 entries, "* ]] || { echo "unexpected check: $summary" >&2; exit 1; }
+  [[ $summary == "quimbelo-check: 32,767 entries, "* ]] || { echo "unexpected check: $summary" >&2; exit 1; }
   mapfile -t t < <(medians_us "$dir" "$runs" "$program" "$checker")
   ratio=$(awk -v a="${t[1]}" -v b="${t[0]}" 'BEGIN { printf "%.2f", a / b }')
   printf "  %-36s %12.1f %12.1f %8s\n" "$kind texts, ${summary#*, }" "${t[0]}" "${t[1]}" "$ratio"

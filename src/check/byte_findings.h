@@ -1,6 +1,6 @@
 #pragma once
 // Findings about the bytes of a text that the screen shows: UTF-8 or Latin-1 where code page
-// 437 belongs, and control bytes. Each kind is told once per line.
+// 437 belongs, control bytes, and in an entry tabs by where they move the text.
 
 #include "check/findings.h"
 #include "text/bounded_string.h"
@@ -9,12 +9,17 @@ namespace quimbelo {
 
 struct BytesTold {
   bool foreign;
+  bool utf8;  // the foreign bytes told were UTF-8
   bool line_feed;
   bool control;
 };
 
-// label names the text in the finding, as "text 3" or "the name".
+// Each kind told once per line. label names the text in the finding, as "the name".
 void check_shown_bytes(Findings& findings, const char* file, int line, const char* label,
                        TextView text, BytesTold& told);
+
+// Text k of the entry on line of the list: foreign bytes once per line, and each text that
+// holds a bare LF, other control bytes or a tab that moves it.
+void check_entry_bytes(Findings& findings, int line, int k, TextView text, BytesTold& told);
 
 }  // namespace quimbelo

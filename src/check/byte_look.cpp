@@ -15,9 +15,20 @@ bool is_ascii_letter(uint8_t b) {
   return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z');
 }
 
-// A Latin-1 letter. 0xE1 (á) is left out: in code page 437 it is ß, the usual one of the two.
+// A letter in Latin-1 (0xC0 to 0xFF but the signs for times and division).
 bool is_latin1_letter(uint8_t b) {
-  return b >= 0xC0 && b != 0xD7 && b != 0xF7 && b != 0xE1;
+  return b >= 0xC0 && b != 0xD7 && b != 0xF7;
+}
+
+// A byte that reads as a letter in Latin-1 and as a symbol or box piece in code page 437, so
+// that among letters it can only be Latin-1. Code page 437 text uses these as they are: ß
+// (0xE1, Latin-1 á), µ (0xE6), the degree sign (0xF8) and the no-break space (0xFF).
+bool is_latin1_telltale(uint8_t b) {
+  return is_latin1_letter(b) && b != 0xE1 && b != 0xE6 && b != 0xF8 && b != 0xFF;
+}
+
+bool is_letter_beside(uint8_t b) {
+  return is_ascii_letter(b) || is_latin1_letter(b);
 }
 
 bool ends_word(uint8_t b) {
@@ -88,10 +99,10 @@ bool find_foreign_bytes(TextView text, ForeignBytes& found) {
     }
   }
   for (int i = 0; i < text.length; ++i) {
-    if (!is_latin1_letter(text.bytes[i])) continue;
-    bool letter_before = i > 0 && is_ascii_letter(text.bytes[i - 1]);
-    bool letter_after = i + 1 < text.length && is_ascii_letter(text.bytes[i + 1]);
-    if (letter_before || letter_after) {
+    if (!is_latin1_telltale(text.bytes[i])) continue;
+    bool letter_before = i > 0 && is_letter_beside(text.bytes[i - 1]);
+    bool letter_after = i + 1 < text.length && is_letter_beside(text.bytes[i + 1]);
+    if (letter_before && letter_after) {
       found.kind = ForeignKind::latin1;
       found.position = i;
       find_word(text, i, found);
@@ -109,9 +120,13 @@ int find_line_feed(TextView text) {
 }
 
 int find_other_control(TextView text) {
-  for (int i = 0; i < text.length; ++i) {
+  return find_control_from(text, 0, true);
+}
+
+int find_control_from(TextView text, int from, bool tab_too) {
+  for (int i = from; i < text.length; ++i) {
     uint8_t b = text.bytes[i];
-    if (is_control(b) && b != kEscape && b != kLineFeed) return i;
+    if (is_control(b) && b != kEscape && b != kLineFeed && (tab_too || b != '\t')) return i;
   }
   return -1;
 }

@@ -23,13 +23,16 @@ bool is_plain(TextView text);
 // starts there.
 int utf8_sequence_length(TextView text, int i);
 
-// Finds the first UTF-8 sequence of the text, or else its first byte that reads as a Latin-1
-// letter beside an ASCII letter; false when there is neither.
+// Finds the first UTF-8 sequence of the text, or else its first byte that reads as a letter in
+// Latin-1 and as a symbol or box piece in code page 437, between two letters; false when there
+// is neither.
 bool find_foreign_bytes(TextView text, ForeignBytes& found);
 
 // The offset of the first byte of the kind given, -1 when there is none: LF, or any other
 // control byte (0x00 to 0x1F and 0x7F) but ESC, which the texts use for colours.
 int find_line_feed(TextView text);
 int find_other_control(TextView text);
+// The same from offset from on, with the tab left out unless tab_too.
+int find_control_from(TextView text, int from, bool tab_too);
 
 }  // namespace quimbelo

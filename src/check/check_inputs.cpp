@@ -36,8 +36,7 @@ int check_inputs(CheckState& s, CheckEnv& env) {
     print_failure(env, kListFile, s.stop);
     return 2;
   }
-  add_line(s.findings, "quimbelo-check: %d entr%s, %d finding%s", s.entry_count,
-           s.entry_count == 1 ? "y" : "ies", s.findings.count, s.findings.count == 1 ? "" : "s");
+  add_summary(s.findings, s.entry_count);
   if (flush_findings(s.findings) != kOk) {
     print_failure(env, "standard output", RunStop{s.findings.output_error, 0});
     return 2;

@@ -44,6 +44,8 @@ bool parse_options(int argc, char** argv, CheckOptions& options) {
     }
     if (std::strcmp(a, "--raw") == 0) {
       options.raw = true;
+    } else if (std::strcmp(a, "--summary") == 0) {
+      options.summary = true;
     } else if (std::strcmp(a, "-C") == 0) {
       if (++i == argc) return fail(options, "-C needs a directory", a);
       options.directory = argv[i];
@@ -59,6 +61,9 @@ bool parse_options(int argc, char** argv, CheckOptions& options) {
   }
   if (options.raw && options.mode != CheckMode::show) {
     return fail(options, "--raw goes with --show N", "--raw");
+  }
+  if (options.summary && options.mode == CheckMode::show) {
+    return fail(options, "--summary does not go with --show N", "--summary");
   }
   return true;
 }

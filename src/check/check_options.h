@@ -12,6 +12,7 @@ struct CheckOptions {
   const char* directory;  // -C DIR; null for the current directory
   int16_t entry;          // --show N
   bool raw;               // --raw: the screen file's own bytes
+  bool summary;           // --summary: only the counts of the findings
   const char* error;      // what is wrong with the command line, null when nothing is
   const char* culprit;    // the argument it is about
 };

@@ -5,6 +5,7 @@
 #include "check/byte_findings.h"
 #include "check/byte_look.h"
 #include "check/entry_intent.h"
+#include "check/finding_kinds.h"
 #include "check/quoted.h"
 #include "screen/entry_layout.h"
 
@@ -12,20 +13,17 @@ namespace quimbelo {
 
 namespace {
 
-constexpr int kInnerBoxWidth = 67;
-constexpr int kMiddleTextMaximum = 79;  // texts 2 to 5
-constexpr int kLastTextMaximum = 80;    // text 6
-
 struct Entry {
   Findings& findings;
   int line;
   TextView text;
   const EntryIntent& intent;
   const TextView (&cut)[kEntryTextCount];
+  int* utf8_entries;
 };
 
 int row_of(int k) {
-  return 6 + k;
+  return kFirstTextRow - 1 + k;
 }
 
 int find_dollar(TextView text) {
@@ -39,22 +37,25 @@ bool starts_with(TextView text, TextView prefix) {
   return prefix.length <= text.length && text_equals(TextView(text.bytes, prefix.length), prefix);
 }
 
-__attribute__((format(printf, 2, 3))) void warn(const Entry& e, const char* format, ...) {
+__attribute__((format(printf, 3, 4))) void warn(const Entry& e, const FindingKind& kind,
+                                                const char* format, ...) {
   va_list arguments;
   va_start(arguments, format);
-  add_finding_list(e.findings, kListFile, e.line, Severity::warning, format, arguments);
+  add_finding_list(e.findings, kind, kListFile, e.line, Severity::warning, format, arguments);
   va_end(arguments);
 }
 
 void check_markers(const Entry& e) {
   if (e.intent.marker_count == 0) {
     if (find_dollar(e.text) < 0) {
-      warn(e,
+      warn(e, kNoMarkersKind,
            "the line has no markers $2 to $6, so it loses its first byte and shows as "
-           "text 6, on row 12 only%s",
+           "text 6, on row %d only%s",
+           row_of(kEntryTextCount),
            e.text.length > kLastTextMaximum + 1 ? ", and only up to its 81st byte" : "");
     } else {
-      warn(e, "the line has no markers $2 to $6, so texts 2 to 5 show %s and text 6 %s",
+      warn(e, kNoMarkersKind,
+           "the line has no markers $2 to $6, so texts 2 to 5 show %s and text 6 %s",
            as_shown(e.cut[1]).text, as_shown(e.cut[5]).text);
     }
     return;
@@ -62,20 +63,22 @@ void check_markers(const Entry& e) {
   for (int k = 2; k <= kEntryTextCount; ++k) {
     if (e.intent.marker[k] >= 0) continue;
     if (e.cut[k - 1].length == 0) {
-      warn(e, "marker $%d is missing, so text %d stays empty", k, k);
+      warn(e, kMissingMarkerKind, "marker $%d is missing, so text %d stays empty", k, k);
     } else {
-      warn(e, "marker $%d is missing, so text %d shows %s", k, k, as_shown(e.cut[k - 1]).text);
+      warn(e, kMissingMarkerKind, "marker $%d is missing, so text %d shows %s", k, k,
+           as_shown(e.cut[k - 1]).text);
     }
   }
   int later = 0;
   int earlier = 0;
   if (find_marker_out_of_order(e.intent, &later, &earlier)) {
-    warn(e, "marker $%d stands before $%d; each text still shows on the row of its number", earlier,
+    warn(e, kMarkerOrderKind,
+         "marker $%d stands before $%d; each text still shows on the row of its number", earlier,
          later);
   }
   for (int k = 2; k <= kEntryTextCount; ++k) {
     if (e.intent.repeat[k] >= 0 && text_at(e.intent, e.intent.repeat[k]) == 6) {
-      warn(e, "marker $%d stands again in text 6, which shows it as it is", k);
+      warn(e, kRepeatedMarkerKind, "marker $%d stands again in text 6, which shows it as it is", k);
     }
   }
 }
@@ -86,14 +89,15 @@ void tell_dollar(const Entry& e, int k, TextView intended, int dollar) {
   int at = static_cast<int>(intended.bytes - e.text.bytes) + dollar;
   for (int m = 2; m <= kEntryTextCount; ++m) {
     if (e.intent.repeat[m] == at) {
-      warn(e,
+      warn(e, kRepeatedMarkerKind,
            "marker $%d stands a second time, in text %d; only its first counts, and this "
            "one ends text %d, so %s is dropped",
            m, k, k, as_shown(dropped).text);
       return;
     }
   }
-  warn(e, "text %d holds a \"$\", which ends it, so %s is dropped; texts 1 to 5 cannot hold a $", k,
+  warn(e, kDollarKind,
+       "text %d holds a \"$\", which ends it, so %s is dropped; texts 1 to 5 cannot hold a $", k,
        as_shown(dropped).text);
 }
 
@@ -106,15 +110,17 @@ void tell_dollar(const Entry& e, int k, TextView intended, int dollar) {
   if (dollar >= 0 && text_equals(TextView(intended.bytes, dollar), cut)) {
     tell_dollar(e, k, intended, dollar);
   } else if (middle && cut.length == 0 && intended.length > kMiddleTextMaximum) {
-    warn(e, "text %d is %d bytes; a text 2 to 5 of more than 79 bytes comes out empty", k,
-         intended.length);
+    warn(e, kCutKind, "text %d is %d bytes; a text 2 to 5 of more than %d bytes comes out empty", k,
+         intended.length, kMiddleTextMaximum);
   } else if (k == 6 && intended.length > kLastTextMaximum && starts_with(intended, cut)) {
-    warn(e, "text 6 is %d bytes; a text 6 of more than 80 bytes loses the %d bytes after its 80th",
-         intended.length, intended.length - kLastTextMaximum);
+    warn(e, kCutKind,
+         "text 6 is %d bytes; a text 6 of more than %d bytes loses the %d bytes after its %dth",
+         intended.length, kLastTextMaximum, intended.length - kLastTextMaximum, kLastTextMaximum);
   } else if (middle && cut.length == 0 && e.intent.end[k] == e.text.length) {
-    warn(e, "text %d is the last on the line and no $ follows it, so it comes out empty", k);
+    warn(e, kCutKind, "text %d is the last on the line and no $ follows it, so it comes out empty",
+         k);
   } else {
-    warn(e, "text %d comes out as %s, not as written, %s", k, as_shown(cut).text,
+    warn(e, kCutKind, "text %d comes out as %s, not as written, %s", k, as_shown(cut).text,
          as_shown(intended).text);
   }
 }
@@ -134,16 +140,17 @@ void check_texts(const Entry& e) {
   for (int k = 1; k <= kEntryTextCount; ++k) {
     int length = e.cut[k - 1].length;
     if (length > kInnerBoxWidth) {
-      warn(e, "text %d is %d bytes; a text of more than 67 bytes overwrites the frame on row %d", k,
-           length, row_of(k));
+      warn(e, kPastFrameKind,
+           "text %d is %d bytes; a text of more than %d bytes overwrites the frame on row %d", k,
+           length, kInnerBoxWidth, row_of(k));
     }
   }
-  static const char* const kLabels[] = {"text 1", "text 2", "text 3", "text 4", "text 5", "text 6"};
   if (is_plain(e.text)) return;  // then so is every text cut from it
   BytesTold told{};
   for (int k = 1; k <= kEntryTextCount; ++k) {
-    check_shown_bytes(e.findings, kListFile, e.line, kLabels[k - 1], e.cut[k - 1], told);
+    check_entry_bytes(e.findings, e.line, k, e.cut[k - 1], told);
   }
+  if (told.utf8) ++*e.utf8_entries;
 }
 
 }  // namespace
@@ -154,7 +161,7 @@ void check_entry(Findings& findings, const RecordShape& shape, const ScreenConte
   cut_entry_texts(entry_line, found, work.cut);
   EntryIntent intent;
   read_intent(entry_line, found, intent);
-  const Entry e{findings, line, entry_line, intent, work.cut};
+  const Entry e{findings, line, entry_line, intent, work.cut, &work.utf8_entries};
   check_markers(e);
   check_texts(e);
   if (records_surely_hold(shape, work.cut)) return;

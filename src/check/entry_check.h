@@ -16,6 +16,7 @@ struct EntryWork {
   EntryLayout layout;
   EntryLayout record_layout;
   ScreenRecords records;
+  int utf8_entries;  // entries with a text that looks like UTF-8
 };
 
 // screen holds the title, the RETURN marker and the colour code; the entry line is added here.

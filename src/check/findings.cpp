@@ -40,10 +40,50 @@ int written_length(int result, int used) {
   return length < kFindingLineMaximum ? length : kFindingLineMaximum - 1;
 }
 
+const FindingKind kSettingsKind = {"finding in QUIMBELO.CFG", "findings in QUIMBELO.CFG"};
+const FindingKind kListKind = {"other finding in QUIMBELO.TX", "other findings in QUIMBELO.TX"};
+const FindingKind kRaKind = {"finding about RA", "findings about RA"};
+const FindingKind kOtherKind = {"other finding", "other findings"};
+
+const FindingKind& kind_of_file(const char* file) {
+  if (std::strcmp(file, kSettingsFile) == 0) return kSettingsKind;
+  if (std::strcmp(file, kListFile) == 0) return kListKind;
+  if (std::strcmp(file, kRaVariable) == 0) return kRaKind;
+  return kOtherKind;
+}
+
+void count_kind(Findings& findings, const FindingKind& kind) {
+  ++findings.count;
+  for (int i = 0; i < findings.kind_count; ++i) {
+    if (findings.kinds[i] == &kind) {
+      ++findings.kind_totals[i];
+      return;
+    }
+  }
+  int last = kFindingKindMaximum - 1;  // a kind past the table is counted with the last one
+  int i = findings.kind_count < last ? findings.kind_count++ : last;
+  if (findings.kinds[i] == nullptr) findings.kinds[i] = &kind;
+  ++findings.kind_totals[i];
+}
+
 }  // namespace
 
-void add_finding_list(Findings& findings, const char* file, int line, Severity severity,
-                      const char* format, va_list arguments) {
+GroupedNumber grouped(long long count) {
+  char digits[24];
+  int length = std::snprintf(digits, sizeof digits, "%lld", count < 0 ? 0 : count);
+  GroupedNumber g{};
+  int out = 0;
+  for (int i = 0; i < length; ++i) {
+    if (i > 0 && (length - i) % 3 == 0) g.text[out++] = ',';
+    g.text[out++] = digits[i];
+  }
+  return g;
+}
+
+void add_finding_list(Findings& findings, const FindingKind& kind, const char* file, int line,
+                      Severity severity, const char* format, va_list arguments) {
+  count_kind(findings, kind);
+  if (findings.counts_only) return;
   char text[kFindingLineMaximum];
   int used = line > 0 ? std::snprintf(text, sizeof text, "%s:%d: %s: ", file, line,
                                       severity_name(severity))
@@ -52,15 +92,47 @@ void add_finding_list(Findings& findings, const char* file, int line, Severity s
   int result =
       std::vsnprintf(text + used, sizeof text - static_cast<std::size_t>(used), format, arguments);
   append_line(findings, text, written_length(result, used));
-  ++findings.count;
+}
+
+void add_kind_finding(Findings& findings, const FindingKind& kind, const char* file, int line,
+                      Severity severity, const char* format, ...) {
+  va_list arguments;
+  va_start(arguments, format);
+  add_finding_list(findings, kind, file, line, severity, format, arguments);
+  va_end(arguments);
 }
 
 void add_finding(Findings& findings, const char* file, int line, Severity severity,
                  const char* format, ...) {
   va_list arguments;
   va_start(arguments, format);
-  add_finding_list(findings, file, line, severity, format, arguments);
+  add_finding_list(findings, kind_of_file(file), file, line, severity, format, arguments);
   va_end(arguments);
+}
+
+void add_summary(Findings& findings, int entries) {
+  char text[kFindingLineMaximum];
+  int used = std::snprintf(text, sizeof text, "quimbelo-check: %s entr%s, %s finding%s",
+                           grouped(entries).text, entries == 1 ? "y" : "ies",
+                           grouped(findings.count).text, findings.count == 1 ? "" : "s");
+  // The kinds by their counts, the largest first; kinds of the same count as first met.
+  bool told[kFindingKindMaximum] = {};
+  for (int n = 0; n < findings.kind_count; ++n) {
+    int best = -1;
+    for (int i = 0; i < findings.kind_count; ++i) {
+      if (!told[i] && (best < 0 || findings.kind_totals[i] > findings.kind_totals[best])) best = i;
+    }
+    told[best] = true;
+    int total = findings.kind_totals[best];
+    const FindingKind& kind = *findings.kinds[best];
+    int room = static_cast<int>(sizeof text) - used;
+    if (room <= 1) break;
+    int added =
+        std::snprintf(text + used, static_cast<std::size_t>(room), "%s%s %s", n == 0 ? ": " : ", ",
+                      grouped(total).text, total == 1 ? kind.one : kind.many);
+    used = written_length(added, used);
+  }
+  append_line(findings, text, used);
 }
 
 void add_line(Findings& findings, const char* format, ...) {

@@ -2,7 +2,7 @@
 // The findings of a check, one line each on standard output:
 //   FILE:LINE: SEVERITY: what will happen
 // (without LINE where the finding belongs to no line). Lines are gathered in a buffer and
-// written in large blocks.
+// written in large blocks. Each finding is of a kind, and the summary counts them by kind.
 
 #include <cstdarg>
 #include <cstdint>
@@ -15,10 +15,21 @@ enum class Severity : uint8_t { error, warning, note };
 
 inline constexpr int kFindingLineMaximum = 1024;
 inline constexpr int kFindingsBufferSize = 65536;
+inline constexpr int kFindingKindMaximum = 48;
+
+// What the summary calls a kind of finding: "1 text past the frame", "2 texts past the frame".
+struct FindingKind {
+  const char* one;
+  const char* many;
+};
 
 struct Findings {
   CheckEnv* env;
+  bool counts_only;  // only the summary is written
   int count;
+  int kind_count;
+  const FindingKind* kinds[kFindingKindMaximum];  // in the order first met
+  int kind_totals[kFindingKindMaximum];
   ErrorNumber output_error;  // the first failed write to standard output, kOk while none failed
   int pending_length;
   uint8_t pending[kFindingsBufferSize];
@@ -28,12 +39,28 @@ inline const char* const kListFile = "QUIMBELO.TX";
 inline const char* const kSettingsFile = "QUIMBELO.CFG";
 inline const char* const kRaVariable = "RA";
 
-// One finding; line 0 names no line.
+// One finding of a kind; line 0 names no line.
+void add_kind_finding(Findings& findings, const FindingKind& kind, const char* file, int line,
+                      Severity severity, const char* format, ...)
+    __attribute__((format(printf, 6, 7)));
+
+void add_finding_list(Findings& findings, const FindingKind& kind, const char* file, int line,
+                      Severity severity, const char* format, va_list arguments)
+    __attribute__((format(printf, 6, 0)));
+
+// One finding whose kind is the file it is about: "3 findings in QUIMBELO.CFG".
 void add_finding(Findings& findings, const char* file, int line, Severity severity,
                  const char* format, ...) __attribute__((format(printf, 5, 6)));
 
-void add_finding_list(Findings& findings, const char* file, int line, Severity severity,
-                      const char* format, va_list arguments) __attribute__((format(printf, 5, 0)));
+// The summary that ends a check: "quimbelo-check: 15 entries, 3 findings: 2 texts past the
+// frame, 1 finding in QUIMBELO.CFG", numbers over 999 with commas.
+void add_summary(Findings& findings, int entries);
+
+// count with a comma between each three digits: "32,767".
+struct GroupedNumber {
+  char text[16];
+};
+GroupedNumber grouped(long long count);
 
 // A line that is no finding, such as the summary.
 void add_line(Findings& findings, const char* format, ...) __attribute__((format(printf, 2, 3)));

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "check/entry_intent.h"
+#include "check/finding_kinds.h"
 #include "input/check_locations.h"
 #include "input/entry_list.h"
 #include "platform/path_queries.h"
@@ -31,10 +32,10 @@ bool looks_like_entry(TextView line) {
 
 void check_length(CheckState& s, int number, const MeasuredLine& line) {
   if (line.length <= kTextMaximum) return;
-  add_finding(s.findings, kListFile, number, Severity::warning,
-              "the line is %lld bytes; a line keeps its first 255, so its last %lld never show",
-              static_cast<long long>(line.length),
-              static_cast<long long>(line.length - kTextMaximum));
+  add_kind_finding(
+      s.findings, kLongLineKind, kListFile, number, Severity::warning,
+      "the line is %lld bytes; a line keeps its first 255, so its last %lld never show",
+      static_cast<long long>(line.length), static_cast<long long>(line.length - kTextMaximum));
 }
 
 // screen holds what the settings give every screen file: the title, the RETURN marker and the
@@ -73,24 +74,25 @@ CountText entries_text(int count) {
 
 void tell_list_end(CheckState& s, const ListEnd& end) {
   if (end.unchosen > 0) {
-    add_finding(s.findings, kListFile, end.first_unchosen, Severity::warning,
-                "more than 32767 entries; the run never chooses the %s from here on",
-                entries_text(end.unchosen).text);
+    add_kind_finding(s.findings, kUnchosenKind, kListFile, end.first_unchosen, Severity::warning,
+                     "more than 32767 entries; the run never chooses the %s from here on",
+                     entries_text(end.unchosen).text);
   }
   if (end.empty_line != 0 && end.lines_after > 0) {
     if (end.empty_from_cr_cr_lf) {
-      add_finding(s.findings, kListFile, end.empty_line, Severity::warning,
-                  "line %d ends in CR CR LF, whose second CR makes this line empty; the list ends "
-                  "here, so the run never shows the %s after it",
-                  end.empty_line - 1, entries_text(end.lines_after).text);
+      add_kind_finding(
+          s.findings, kListEndKind, kListFile, end.empty_line, Severity::warning,
+          "line %d ends in CR CR LF, whose second CR makes this line empty; the list ends "
+          "here, so the run never shows the %s after it",
+          end.empty_line - 1, entries_text(end.lines_after).text);
     } else {
-      add_finding(s.findings, kListFile, end.empty_line, Severity::warning,
-                  "an empty line ends the list here, so the run never shows the %s after it",
-                  entries_text(end.lines_after).text);
+      add_kind_finding(s.findings, kListEndKind, kListFile, end.empty_line, Severity::warning,
+                       "an empty line ends the list here, so the run never shows the %s after it",
+                       entries_text(end.lines_after).text);
     }
   } else if (s.entry_count == 0) {
-    add_finding(s.findings, kListFile, 1, Severity::warning,
-                "the list has no entries, so every run shows an empty frame");
+    add_kind_finding(s.findings, kEmptyListKind, kListFile, 1, Severity::warning,
+                     "the list has no entries, so every run shows an empty frame");
   }
 }
 
@@ -98,9 +100,19 @@ void tell_ctrl_z(CheckState& s, const ListEnd& end, int64_t data_end, int64_t si
   int64_t after = size - data_end - 1;
   if (after <= 0) return;
   int line = end.last_end == LineEnd::none && end.lines > 0 ? end.lines : end.lines + 1;
-  add_finding(s.findings, kListFile, line, Severity::warning,
-              "a Ctrl-Z (0x1A) ends the data here; the %lld bytes after it are never read",
-              static_cast<long long>(after));
+  add_kind_finding(s.findings, kCtrlZKind, kListFile, line, Severity::warning,
+                   "a Ctrl-Z (0x1A) ends the data here; the %lld bytes after it are never read",
+                   static_cast<long long>(after));
+}
+
+// One hint for a list written in UTF-8, beside the finding of each entry.
+void tell_utf8(CheckState& s) {
+  int count = s.entry.utf8_entries;
+  if (count == 0) return;
+  add_kind_finding(s.findings, kUtf8HintKind, kListFile, 0, Severity::note,
+                   "%s entr%s like UTF-8; quimbelo-import converts such a list to code page "
+                   "437 and fits its entries to the frame: quimbelo-import -o QUIMBELO.TX FILE",
+                   grouped(count).text, count == 1 ? "y looks" : "ies look");
 }
 
 }  // namespace
@@ -127,6 +139,7 @@ bool check_list(CheckState& s, CheckEnv& env) {
   if (!check_io(s.stop, close_file(file), kCheckCountClose)) return false;
   tell_list_end(s, end);
   tell_ctrl_z(s, end, data_end, size);
+  tell_utf8(s);
   return true;
 }
 

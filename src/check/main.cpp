@@ -35,6 +35,7 @@ int main(int argc, char** argv) {
     }
   }
   CheckState state{};
+  state.findings.counts_only = options.summary;
   if (options.mode == CheckMode::show) {
     ScreenOutput output =
         options.raw ? ScreenOutput::code_page_bytes : ScreenOutput::terminal_glyphs;

@@ -1,5 +1,6 @@
 #include "check/record_check.h"
 
+#include "check/finding_kinds.h"
 #include "screen/text_record.h"
 
 namespace quimbelo {
@@ -41,15 +42,15 @@ void check_record(Findings& findings, int line, int number, const BoundedString&
     int shown = matched > prefix ? matched - prefix : 0;
     int full = cut[k].length;
     if (shown == 0 && full > 0) {
-      add_finding(findings, kListFile, line, Severity::warning,
-                  "text %d is left out: it no longer fits into record %d of the screen file, "
-                  "which holds at most 255 bytes",
-                  k + 1, number);
+      add_kind_finding(findings, kRecordKind, kListFile, line, Severity::warning,
+                       "text %d is left out: it no longer fits into record %d of the screen file, "
+                       "which holds at most 255 bytes",
+                       k + 1, number);
     } else if (shown < full) {
-      add_finding(findings, kListFile, line, Severity::warning,
-                  "text %d shows only its first %d of %d bytes: record %d of the screen file "
-                  "holds at most 255 bytes",
-                  k + 1, shown, full, number);
+      add_kind_finding(findings, kRecordKind, kListFile, line, Severity::warning,
+                       "text %d shows only its first %d of %d bytes: record %d of the screen file "
+                       "holds at most 255 bytes",
+                       k + 1, shown, full, number);
     }
     if (matched < text.length) blocked = true;
     position += matched;

@@ -19,7 +19,7 @@ ErrorNumber print_text(CheckEnv& env, const char* text) {
 ErrorNumber print_help(CheckEnv& env) {
   return print_text(
       env,
-      "Usage: quimbelo-check [-C DIR]\n"
+      "Usage: quimbelo-check [-C DIR] [--summary]\n"
       "       quimbelo-check [-C DIR] --show N [--raw]\n"
       "\n"
       "Reads QUIMBELO.CFG, QUIMBELO.TX and RA as a run of quimbelo in the same\n"
@@ -27,6 +27,7 @@ ErrorNumber print_help(CheckEnv& env) {
       "then the number of entries and findings. Writes no file.\n"
       "\n"
       "  -C DIR     check the files in DIR instead of the current directory\n"
+      "  --summary  print only the summary: the findings counted by kind\n"
       "  --show N   write the screen file of entry N as quimbelo writes it,\n"
       "             in UTF-8 with the console's glyphs for the terminal\n"
       "  --raw      with --show: the screen file's code page 437 bytes\n"

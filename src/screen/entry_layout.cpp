@@ -6,15 +6,12 @@ namespace quimbelo {
 
 namespace {
 
-constexpr int16_t kWindow = 80;
-constexpr int kCenterColumn = 39;
-
 // The at most 80 bytes that begin two bytes after position p (0 or more), as view_sub(line,
 // p + 2, 80) gives them.
 TextView window_after(TextView line, int p) {
   int after = line.length - (p + 1);  // the bytes from position p + 2 on
   if (after <= 0) return TextView(line.bytes, 0);
-  return TextView(line.bytes + p + 1, after < kWindow ? after : kWindow);
+  return TextView(line.bytes + p + 1, after < kTextWindow ? after : kTextWindow);
 }
 
 // Text k of 2 to 5, whose window starts after marker (0 when it is missing): the bytes of the
@@ -51,6 +48,10 @@ void choose_color(TextView color_code, BoundedString& color_sgr) {
 }
 
 }  // namespace
+
+int text_start_column(int length) {
+  return start_column(static_cast<int16_t>(length / 2));
+}
 
 MarkerPositions find_markers(TextView line) {
   // One pass over the "$" of the line gives what find_sub would give for "$" and each marker,

@@ -6,9 +6,25 @@
 
 namespace quimbelo {
 
+// The limits of the layout, for everyone who writes or checks an entry line.
+//
+// A text k of 2 to 6 is cut from the window of bytes after its marker; texts 2 to 5 end at a
+// "$" inside that window, so they keep one byte less than text 6.
+inline constexpr int kTextWindow = 80;
+inline constexpr int kMiddleTextMaximum = kTextWindow - 1;  // texts 2 to 5
+inline constexpr int kLastTextMaximum = kTextWindow;        // text 6
+// The inside of the inner box, columns 6 to 72: a text of up to this many bytes stays there.
+inline constexpr int kInnerBoxWidth = 67;
+inline constexpr int kInnerBoxFirstColumn = 6;
+inline constexpr int kInnerBoxLastColumn = kInnerBoxFirstColumn + kInnerBoxWidth - 1;
+// Every text is centred on this column; row 6 + k shows text k.
+inline constexpr int kCenterColumn = 39;
+inline constexpr int kFirstTextRow = 7;
 // The most bytes of a name that keep the title "Dein persoenliches NAME-Quimbelo:", written
 // from column 23 of row 5, inside the frame.
 inline constexpr int kTitleNameFit = 23;
+// A marker is "$" and the digit of the text it starts.
+inline constexpr int kMarkerLength = 2;
 
 // Where entry_line is cut: the 1-based positions of its first "$" and of the first "$2" to
 // "$6" (marker[2] to marker[6]), 0 for one that does not occur; and how many "$" it holds.
@@ -29,6 +45,9 @@ void cut_entry_texts(TextView entry_line, const MarkerPositions& found,
 // The six texts of entry_line as cut at its markers, before they are positioned; gives the
 // positions it cut at.
 MarkerPositions cut_entry_line(TextView entry_line, BoundedString (&texts)[kEntryTextCount]);
+
+// The column where a cut text of length bytes starts on its row.
+int text_start_column(int length);
 
 // Fills layout from entry_line and color_code; cannot fail. layout starts zeroed, so an
 // unknown color_code leaves color_sgr empty.

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "screen/entry_layout.h"
+
 namespace quimbelo {
 
 namespace {
@@ -68,7 +70,8 @@ BoundedString frame_record(int record) {
           {at_row(row), left_edge(), single(kVertical), repeated(' ', 69), right_edge()});
     case 5:
       return concat_text({at_row(row), left_edge(), single(kVertical), kWhite, single(kTopLeft),
-                          repeated(kHorizontal, 67), kBlack, single(kTopRight), right_edge()});
+                          repeated(kHorizontal, kInnerBoxWidth), kBlack, single(kTopRight),
+                          right_edge()});
     case 6:
     case 7:
     case 8:
@@ -76,10 +79,11 @@ BoundedString frame_record(int record) {
     case 10:
     case 11:
       return concat_text({at_row(row), left_edge(), single(kVertical), kWhite, single(kVertical),
-                          repeated(' ', 67), kBlack, single(kVertical), right_edge()});
+                          repeated(' ', kInnerBoxWidth), kBlack, single(kVertical), right_edge()});
     case 12:
       return concat_text({at_row(row), left_edge(), single(kVertical), kWhite, single(kBottomLeft),
-                          kBlack, repeated(kHorizontal, 67), single(kBottomRight), right_edge()});
+                          kBlack, repeated(kHorizontal, kInnerBoxWidth), single(kBottomRight),
+                          right_edge()});
     case 13:
       return concat_text({at_row(row), left_edge(), single(kBottomLeft), kWhite,
                           repeated(kHorizontal, 69), single(kBottomRight), kBlack,

@@ -25,10 +25,26 @@ inline RunResult run_checker(const std::string& directory,
   return run_program_in(directory, options);
 }
 
-// The summary line that ends a check.
-inline std::string summary(int entries, int findings) {
-  return "quimbelo-check: " + std::to_string(entries) + (entries == 1 ? " entry, " : " entries, ") +
-         std::to_string(findings) + (findings == 1 ? " finding" : " findings") + "\n";
+// A count as the summary writes it, with a comma between each three digits.
+inline std::string grouped_count(int count) {
+  const std::string digits = std::to_string(count);
+  std::string out;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+    out += digits[i];
+  }
+  return out;
+}
+
+// The summary line that ends a check, up to the counts by kind.
+inline std::string summary_head(int entries, int findings) {
+  return "quimbelo-check: " + grouped_count(entries) + (entries == 1 ? " entry, " : " entries, ") +
+         grouped_count(findings) + (findings == 1 ? " finding" : " findings");
+}
+
+// The whole summary line; kinds are the counts by kind, as "2 texts past the frame".
+inline std::string summary(int entries, int findings, const std::string& kinds = "") {
+  return summary_head(entries, findings) + (kinds.empty() ? "" : ": " + kinds) + "\n";
 }
 
 }  // namespace quimbelo::testing

@@ -165,7 +165,9 @@ const FindingCase kListCases[] = {
      kCleanSettings,
      lines({entry_with_texts("Die H\xC3\xA4lfte", "b", "c", "d", "e", "f")}),
      {kW + "\"H\xC3\xA4lfte\" looks like UTF-8 and shows as \"H\xE2\x94\x9C\xC3\xB1lfte\"; the "
-           "file must be code page 437 text"},
+           "file must be code page 437 text",
+      "QUIMBELO.TX: note: 1 entry looks like UTF-8; quimbelo-import converts such a list to code "
+      "page 437 and fits its entries to the frame: quimbelo-import -o QUIMBELO.TX FILE"},
      1},
     {"Latin-1 where code page 437 belongs",
      kCleanSettings,
@@ -187,8 +189,10 @@ const FindingCase kListCases[] = {
      1},
     {"control bytes other than ESC",
      kCleanSettings,
-     lines({entry_with_texts("\x1B[31mrot", "b", "c\td", "d", "e", "f")}),
-     {kW + "text 3 holds the control byte 0x09, which a display acts on instead of showing it"},
+     lines({entry_with_texts("\x1B[31mrot", "b", "c\td", "d\x07", "e", "f")}),
+     {kW + "text 3 holds a tab in column 39, which moves what follows to the tab stop in column "
+           "41, so the text ends 1 column right of where its centring puts it",
+      kW + "text 4 holds the control byte 0x07, which a display acts on instead of showing it"},
      1},
     {"an empty list",
      kCleanSettings,
@@ -310,8 +314,14 @@ void expect_findings(const FindingCase& c) {
   RunResult result = run_checker(dir.path());
   std::string expected;
   for (const std::string& f : c.findings) expected += f + "\n";
-  expected += summary(c.entries, static_cast<int>(c.findings.size()));
-  EXPECT_EQ(result.standard_output, expected);
+  // The counts by kind have tests of their own.
+  const std::string& out = result.standard_output;
+  std::size_t last = out.rfind('\n', out.empty() ? 0 : out.size() - 2);
+  std::size_t summary_start = last == std::string::npos ? 0 : last + 1;
+  EXPECT_EQ(out.substr(0, summary_start), expected);
+  const std::string head = summary_head(c.entries, static_cast<int>(c.findings.size()));
+  EXPECT_EQ(out.substr(summary_start, head.size()), head);
+  EXPECT_EQ(out.substr(summary_start + head.size(), 2), c.findings.empty() ? "\n" : ": ");
   EXPECT_EQ(result.exit_status, c.findings.empty() ? 0 : 1);
   EXPECT_EQ(result.console, "");
 }

@@ -40,7 +40,8 @@ TEST(CheckReading, ALargeFileIsReadOnceOrSaidToBeTooLarge) {
   const Case cases[] = {
       // Only the lines after the fifth go past what is held: they are read once, on from there.
       {"long notes after the five lines", kCleanSettings + notes + "\r\n", 1,
-       "QUIMBELO.CFG:6: warning: line 6 is not read, and the next run drops it\n" + summary(1, 1),
+       "QUIMBELO.CFG:6: warning: line 6 is not read, and the next run drops it\n" +
+           summary(1, 1, "1 finding in QUIMBELO.CFG"),
        ""},
       // The run's reading of the values goes past what is held, and the lines would have to
       // be read there a second time.

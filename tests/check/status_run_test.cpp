@@ -135,7 +135,7 @@ TEST(CheckStatus, HelpAndVersionAnswerWithoutLookingAtTheFiles) {
   TempDir dir;  // no input files at all
   RunResult help = run_checker(dir.path(), {"--help"});
   EXPECT_EQ(help.exit_status, 0);
-  EXPECT_TRUE(help.standard_output.starts_with("Usage: quimbelo-check [-C DIR]\n"))
+  EXPECT_TRUE(help.standard_output.starts_with("Usage: quimbelo-check [-C DIR] [--summary]\n"))
       << help.standard_output;
   EXPECT_NE(help.standard_output.find("--show N"), std::string::npos);
   RunResult version = run_checker(dir.path(), {"--version"});

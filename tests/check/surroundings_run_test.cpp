@@ -21,7 +21,7 @@ TEST(CheckSurroundings, RaWithoutItsSlashBesideADirectory) {
   EXPECT_EQ(without.standard_output,
             "RA: warning: RA is \"ansi\" without a trailing /, so the screen file goes to "
             "\"ansiBILD.ANS\", beside that directory rather than into it\n" +
-                summary(1, 1));
+                summary(1, 1, "1 finding about RA"));
   RunResult with = run_checker(dir.path(), {}, {"RA=ansi/"});
   EXPECT_EQ(with.exit_status, 0);
   EXPECT_EQ(with.standard_output, summary(1, 0));
@@ -50,7 +50,7 @@ TEST(CheckSurroundings, AUserWhoMayNotWriteTheScreenFileOrTheSettings) {
             "Permission denied, so the run stops with status 5 after its banner\n"
             "QUIMBELO.CFG: error: the run cannot write the file back: Permission denied, so it "
             "stops with status 5 before it writes anything\n" +
-                summary(1, 2));
+                summary(1, 2, "2 findings in QUIMBELO.CFG"));
 }
 
 TEST(CheckSurroundings, TheErrorsForetellTheStatusOfARealRun) {
@@ -94,7 +94,7 @@ TEST(CheckSurroundings, MoreEntriesThanARunCanChoose) {
   EXPECT_EQ(result.standard_output,
             "QUIMBELO.TX:32768: warning: more than 32767 entries; the run never chooses the 2 "
             "entries from here on\n" +
-                summary(32767, 1));
+                summary(32767, 1, "1 list over 32,767 entries"));
 }
 
 }  // namespace
