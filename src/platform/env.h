@@ -39,6 +39,9 @@ enum class Replacement : uint8_t {
   durable,
   // Content that the next run writes again: it only takes the old content's place whole.
   quick,
+  // Large content that must not be lost, such as a list made by another program: streamed as
+  // quick is, and on disk before it takes the old content's place.
+  flushed,
 };
 
 // The most a durable replacement holds; a pass-on beyond it takes nothing.

@@ -93,6 +93,14 @@ ErrorNumber complete_streaming(PendingReplacement& replacement) {
     end_replacement(replacement);
     return kStopTerminated;
   }
+  // A flushed replacement reaches the disk before it takes the old content's place.
+  if (replacement.kind == Replacement::flushed &&
+      repeat_if_interrupted([&] { return fsync(temporary.fd); }) != 0) {
+    SystemError failed{errno};
+    drop_temporary(temporary);
+    end_replacement(replacement);
+    return replacement_error(replacement, failed, FileCall::close);
+  }
   SystemError err =
       give_final_mode(temporary, replacement.has_old_mode ? &replacement.old_mode : nullptr);
   if (!err.failed()) err = name_temporary(temporary);
@@ -290,7 +298,7 @@ ErrorNumber begin_replacement(PendingReplacement& replacement, const char* name,
     end_replacement(replacement);
     return kOk;
   }
-  if (kind == Replacement::quick) return begin_streaming(replacement, name, handle);
+  if (kind != Replacement::durable) return begin_streaming(replacement, name, handle);
   // The write-back goes only to the file read under this name: compared at the close.
   replacement.read = read != nullptr && record_names(*read, name) ? read : nullptr;
   replacement.stage = ReplacementStage::gathering;

@@ -20,7 +20,8 @@
 //
 // Quick (the screen file): the bytes stream to a new file beside the old one, which takes the
 // old one's place by rename at the close, unflushed; where it could not be the same file, the
-// old one is emptied and written directly.
+// old one is emptied and written directly. Flushed (a list another program makes) streams the
+// same way, but the new file is flushed to disk before its rename.
 //
 // At most one file descriptor is open at a time, besides the target's directory. Only a
 // process killed between the new file's link and its rename leaves its short name

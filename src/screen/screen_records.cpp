@@ -26,7 +26,7 @@ void build_screen_records(const ScreenContent& content, EntryLayout& layout,
   }
   layout_entry(content.entry_line, content.color_code, layout);
   add(records, 17, text_record(layout, 0, ""));
-  add(records, 18, text_record(layout, 3, "\x1b[17;1H\x1b[0;0m\x01"));
+  add(records, 18, text_record(layout, 3, kScreenFileEnd));
 }
 
 }  // namespace quimbelo

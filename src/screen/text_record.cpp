@@ -15,4 +15,10 @@ BoundedString text_record(const EntryLayout& layout, int first, TextView ending)
   return concat_text({record, ending});
 }
 
+int text_record_excess(const EntryLayout& layout, int first, TextView ending) {
+  int needed = ending.length;
+  for (int k = first; k < first + kTextsPerRecord; ++k) needed += layout.entry_texts[k].length;
+  return needed - kTextMaximum;
+}
+
 }  // namespace quimbelo

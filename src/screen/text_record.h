@@ -13,4 +13,12 @@ inline constexpr int kTextsPerRecord = 3;
 // and a text whose sequence no longer fits is left out together with the texts after it.
 BoundedString text_record(const EntryLayout& layout, int first, TextView ending);
 
+// What ends the screen file, after texts 4 to 6 in its last record: the cursor to row 17,
+// the default colours and the byte 0x01.
+inline const TextView kScreenFileEnd = "\x1b[17;1H\x1b[0;0m\x01";
+
+// How many bytes the positioned texts of layout from index first on and ending need beyond
+// the 255 of a record: 0 or less when text_record keeps them whole.
+int text_record_excess(const EntryLayout& layout, int first, TextView ending);
+
 }  // namespace quimbelo

@@ -15,6 +15,7 @@ declare -A allowed=(
   [run]="input screen text platform"
   [check]="input screen text platform"
   [show]="text platform"
+  [import]="input screen text platform"
 )
 
 failures=0

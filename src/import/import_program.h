@@ -1,0 +1,18 @@
+#pragma once
+// quimbelo-import from its command line to its exit status: 0 when every entry was written in
+// its own words, 1 when one was skipped or changed, 2 when an input cannot be read, the list
+// cannot be written or the command line is wrong.
+
+#include <string>
+
+#include "import/import_options.h"
+#include "platform/env.h"
+
+namespace quimbelo {
+
+int run_import(Env& env, const ImportOptions& options, bool output_is_terminal);
+
+// Text for standard error; failures to write it change nothing.
+void print_error_text(Env& env, const std::string& text);
+
+}  // namespace quimbelo

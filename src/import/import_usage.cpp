@@ -1,0 +1,62 @@
+#include "import/import_usage.h"
+
+#include <cstring>
+
+#include "platform/error_numbers.h"
+
+#ifndef QUIMBELO_VERSION
+#error "QUIMBELO_VERSION must give the project's version"
+#endif
+
+namespace quimbelo {
+
+namespace {
+
+constexpr const char* kHelp =
+    "Usage: quimbelo-import [-o FILE] [--format fortune|paragraphs|lines]\n"
+    "                       [--from ENCODING] [FILE...]\n"
+    "\n"
+    "Reads collections of quotes (standard input without FILE) and writes them as a\n"
+    "QUIMBELO.TX: code page 437, CR LF, one entry a line, each fitted to the frame.\n"
+    "What had to change goes to standard error as FILE:LINE: what happened, then a\n"
+    "summary.\n"
+    "\n"
+    "  -o FILE            replace FILE whole with the list (else standard output,\n"
+    "                     which must not be a terminal)\n"
+    "  --format fortune   entries between lines that hold only %\n"
+    "  --format paragraphs  entries between empty lines\n"
+    "  --format lines     one entry a line\n"
+    "                     (without --format: fortune if a line holds only %,\n"
+    "                     otherwise paragraphs)\n"
+    "  --from ENCODING    the input's encoding as iconv names it (default UTF-8;\n"
+    "                     LATIN1, CP1252, CP437 ...)\n"
+    "  --help             show this help and exit\n"
+    "  --version          show the version and exit\n"
+    "\n"
+    "Exit status: 0 every entry written in its own words, 1 an entry skipped or\n"
+    "changed, 2 an input cannot be read, the list cannot be written or the command\n"
+    "line is wrong. See quimbelo-import(1).\n";
+
+constexpr const char* kVersion = "quimbelo-import " QUIMBELO_VERSION
+                                 "\n"
+                                 "Copyright (c) 2026 the quimbelo authors\n"
+                                 "MIT licence: free to use, copy, change and pass on; no "
+                                 "warranty.\n";
+
+}  // namespace
+
+bool print_import_usage(Env& env, bool help) {
+  const char* text = help ? kHelp : kVersion;
+  std::size_t length = std::strlen(text);
+  std::size_t done = 0;
+  while (done < length) {
+    std::size_t taken = 0;
+    ErrorNumber error = env.pass_on(kStandardOutput, reinterpret_cast<const uint8_t*>(text) + done,
+                                    length - done, &taken);
+    if (error != kOk || taken == 0) return false;
+    done += taken;
+  }
+  return true;
+}
+
+}  // namespace quimbelo

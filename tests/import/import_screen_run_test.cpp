@@ -1,0 +1,41 @@
+// End to end: a collection imported, the list shown by a run of quimbelo, and the screen file
+// the same bytes as the checker's --show of that entry.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "import/import_runs.h"
+#include "support/program_runner.h"
+#include "support/temp_dir.h"
+
+namespace quimbelo::testing {
+namespace {
+
+TEST(ImportScreen, TheRunShowsTheImportedEntryAsTheCheckerDoes) {
+  TempDir dir;
+  dir.write("in.txt",
+            "\xE2\x80\x9E"
+            "Ein Satz, der viel zu lang ist f\xC3\xBCr eine Zeile des Rahmens, wird auf "
+            "mehrere Zeilen verteilt\xE2\x80\x9C, sagte er.\n"
+            "\t\t-- Unbekannt\n%\n");
+  ImportRun imported = run_importer(dir.path(), {"-o", "QUIMBELO.TX", "in.txt"});
+  ASSERT_EQ(imported.exit_status, 0) << imported.report;
+  dir.write("QUIMBELO.CFG", "Anna\r\n2\r\n1\r\nBILD.ANS\r\n\r\n");
+  RunResult run = run_program_in(dir.path());
+  ASSERT_EQ(run.exit_status, 0);
+  RunOptions show;
+  show.program = Program::checker;
+  show.arguments = {"--show", "1", "--raw"};
+  RunResult shown = run_program_in(dir.path(), show);
+  ASSERT_EQ(shown.exit_status, 0);
+  const std::string screen = dir.read("BILD.ANS");
+  EXPECT_EQ(screen, shown.standard_output);
+  // The texts stand whole in the screen file, the attribution on the last row.
+  EXPECT_NE(screen.find("f\x81r eine Zeile"), std::string::npos);
+  EXPECT_NE(screen.find("\x1b[12;"), std::string::npos);
+  EXPECT_NE(screen.find("-- Unbekannt"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace quimbelo::testing
