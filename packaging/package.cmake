@@ -70,7 +70,9 @@ the package brings a sandboxed systemd service and timer for each directory
 under /var/lib/quimbelo, and the system user they run as. quimbelo-check
 reads both files as a run would and says what will look wrong, and shows
 the screen file of any entry. quimbelo-show shows a screen file in the
-terminal, on a cleared screen or inline as at login.")
+terminal, on a cleared screen or inline as at login. quimbelo-import turns
+collections of quotes, such as fortune cookie files, into a list whose every
+entry fits the frame.")
 set(CPACK_GENERATOR DEB)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "quimbelo developers <quimbelo@example.org>")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)

@@ -24,7 +24,9 @@ lacks() {
 header=$(readelf --file-header "$program")
 segments=$(readelf --program-headers --wide "$program")
 dynamic=$(readelf --dynamic "$program")
-functions=$(readelf --symbols --wide "$program" | awk '$4 ~ /FUNC/ { print $8 }')
+# A dynamically linked program names the C library's functions with their version
+# (__snprintf_chk@GLIBC_2.3.4); the name alone counts.
+functions=$(readelf --symbols --wide "$program" | awk '$4 ~ /FUNC/ { sub(/@.*/, "", $8); print $8 }')
 
 grep -Eq '^ *Type: *DYN' <<<"$header" ||
   lacks "not position-independent: the ELF type is not DYN, so it always loads at one address"

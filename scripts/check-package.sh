@@ -30,3 +30,4 @@ echo "$package: lintian finds no error and no warning"
 scripts/check-hardening.sh build/release/src/quimbelo
 scripts/check-hardening.sh build/release/src/check/quimbelo-check
 scripts/check-hardening.sh build/release/src/show/quimbelo-show
+scripts/check-hardening.sh build/release/src/import/quimbelo-import

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the README's recipe for QUIMBELO.TX, taken word for word from README.md, on a list with LF
-# line ends, one with CR LF and one with a character that code page 437 lacks; and checks that
-# quimbelo(5) prints the same recipe.
+# line ends, one with CR LF, one with a character that code page 437 lacks and one that is no
+# UTF-8; and checks that quimbelo(5) prints the same recipe.
 #
 # Usage: conversion_recipe_test.sh README.md docs/quimbelo.5
 set -euo pipefail
@@ -60,14 +60,17 @@ for locale in C C.UTF-8; do
   # A last line without a line end keeps its CR, which is what ends a line.
   expect "$locale-unended" 'eins\nzwei' 'eins\r\nzwei\r'
 
-  # The euro sign is not in code page 437: the recipe fails and QUIMBELO.TX stays as it was.
-  converts "$locale-euro" 'eins\n5 \xe2\x82\xac$2zwei\n'
-  if ((status == 0)) || ! cmp -s "$work/$locale-euro/QUIMBELO.TX" <(printf 'alt\r\n'); then
-    echo "$locale-euro: status $status, QUIMBELO.TX:" >&2
-    od -c "$work/$locale-euro/QUIMBELO.TX" >&2
+  # The euro sign is not in code page 437; //TRANSLIT writes it as EUR in every locale.
+  expect "$locale-euro" 'eins\n5 \xe2\x82\xac$2zwei\n' 'eins\r\n5 EUR$2zwei\r\n'
+
+  # Input that is no UTF-8 stops the recipe, and QUIMBELO.TX stays as it was.
+  converts "$locale-latin1" 'eins\nGr\xfc\xdfe\n'
+  if ((status == 0)) || ! cmp -s "$work/$locale-latin1/QUIMBELO.TX" <(printf 'alt\r\n'); then
+    echo "$locale-latin1: status $status, QUIMBELO.TX:" >&2
+    od -c "$work/$locale-latin1/QUIMBELO.TX" >&2
     failures=$((failures + 1))
   fi
 done
 
 if ((failures)); then exit 1; fi
-echo "the recipe converts LF and CR LF lists and fails on a character code page 437 lacks"
+echo "the recipe converts LF and CR LF lists, transliterates what code page 437 lacks and fails on input that is no UTF-8"
