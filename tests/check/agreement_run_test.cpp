@@ -174,7 +174,7 @@ TEST(CheckAgreement, TheCheckForetellsWhetherARunWritesTheSettingsBack) {
       EXPECT_EQ(check.standard_output,
                 "QUIMBELO.CFG: error: the run cannot write the file back: Permission denied, so "
                 "it stops with status 5 before it writes anything\n" +
-                    summary(1, 1));
+                    summary(1, 1, "1 finding in QUIMBELO.CFG"));
     }
     RunResult run = run_program_in(dir.path());
     EXPECT_EQ(run.exit_status, c.run_status) << run.console;
