@@ -19,7 +19,7 @@
 
 namespace quimbelo {
 
-inline constexpr std::size_t kHeldMaximum = 1 << 20;
+inline constexpr std::size_t kHeldMaximum = 1 << 16;
 
 enum class ScreenOutput : uint8_t { code_page_bytes, terminal_glyphs };
 
@@ -104,7 +104,7 @@ class CheckEnv final : public Env {
   int64_t held_position_ = 0;  // of the reading of the held file
   int64_t live_offset_ = 0;    // how far the file itself has been read
   std::size_t held_length_ = 0;
-  uint8_t held_[kHeldMaximum] = {};
+  uint8_t held_[kHeldMaximum];  // filled by hold_file before it is read
 };
 
 }  // namespace quimbelo

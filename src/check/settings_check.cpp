@@ -16,7 +16,7 @@ namespace {
 constexpr int kNumberLine = 3;
 
 // The token that the run took as the number, as it stands in the file.
-TextView number_token(const CheckState& s, const CheckEnv& env) {
+TextView token_as_read(const CheckState& s, const CheckEnv& env) {
   TextView from = env.held_bytes(s.number_place.start);
   int64_t length = s.number_place.end - s.number_place.start;
   return TextView(from.bytes, length < from.length ? static_cast<int>(length) : from.length);
@@ -68,7 +68,7 @@ void check_colour(CheckState& s) {
 void check_number(CheckState& s, const CheckEnv& env) {
   int n = s.config.number_line;
   if (s.number_invalid) {
-    Quoted token = as_shown(number_token(s, env));
+    Quoted token = as_shown(token_as_read(s, env));
     if (n == kNumberLine) {
       add_finding(s.findings, kSettingsFile, n, Severity::error,
                   "%s is not a number, so the run stops with status 106 before it writes "
@@ -86,7 +86,7 @@ void check_number(CheckState& s, const CheckEnv& env) {
     add_finding(s.findings, kSettingsFile, kNumberLine, Severity::warning,
                 "line 3 is empty, so the number comes from line %d, %s, and the lines after it "
                 "shift: the file name is %s and the directory %s",
-                n, as_shown(number_token(s, env)).text, as_shown(s.settings.output_name).text,
+                n, as_shown(token_as_read(s, env)).text, as_shown(s.settings.output_name).text,
                 as_shown(s.settings.output_dir).text);
   } else if (n == 0 && s.config.count >= kNumberLine) {
     add_finding(s.findings, kSettingsFile, kNumberLine, Severity::warning,

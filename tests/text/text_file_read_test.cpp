@@ -420,6 +420,40 @@ TEST_F(TextFileRead, ReadIntegerLineTakesOneTokenAndSkipsTheRestOfItsLine) {
   }
 }
 
+// Where read_integer found its token, for those who tell where the number stood: the offsets
+// of its first byte and of the byte after it, both where the data ended without a token.
+TEST_F(TextFileRead, ReadIntegerTellsWhereItsTokenStood) {
+  struct Case {
+    std::string bytes;
+    int64_t start;
+    int64_t end;
+    ErrorNumber error;
+  };
+  const Case cases[] = {
+      {"  +12 x\r\n", 2, 5, kOk},
+      {"\r\n\r\n\t7 \r\n", 5, 6, kOk},
+      {std::string(300, ' ') + "1\r\n", 300, 301, kOk},      // past the 255 bytes a line keeps
+      {std::string(70000, ' ') + "123", 70000, 70003, kOk},  // in a later block
+      {"12abc\r\n", 0, 5, kErrorInvalidNumber},
+      {std::string(33, '7'), 0, 32, kErrorInvalidNumber},
+      {"   \r\n", 5, 5, kOk},
+      {" \x1A"
+       "5",
+       1, 1, kOk},
+      {"", 0, 0, kOk},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.bytes.substr(0, 40)));
+    open(c.bytes);
+    int32_t value = 0;
+    TokenPlace place{-1, -1};
+    EXPECT_EQ(read_integer(file_, &value, &place), c.error);
+    EXPECT_EQ(place.start, c.start);
+    EXPECT_EQ(place.end, c.end);
+    EXPECT_EQ(close_file(file_), kOk);
+  }
+}
+
 TEST_F(TextFileRead, ATokenHoldsAtMost32Bytes) {
   // 32 zeros and the digit 1: the 1 is left for the next read.
   open(std::string(32, '0') + "1\r\n");
