@@ -28,9 +28,9 @@ void check_line_shape(CheckState& s, int n, bool& cr_cr_lf_told) {
   const MeasuredLine& line = config_line(s.config, n);
   if (line.length > kTextMaximum && read_as_text(s.config, n)) {
     add_finding(s.findings, kSettingsFile, n, Severity::warning,
-                "the line is %lld bytes; the run keeps its first 255, and the next run writes "
+                "the line is %lld bytes; the run keeps its first %d, and the next run writes "
                 "back only those",
-                static_cast<long long>(line.length));
+                static_cast<long long>(line.length), kTextMaximum);
   }
   if (!cr_cr_lf_told && n < s.config.count && n < kConfigLinesKept && line.end == LineEnd::cr) {
     const MeasuredLine& next = config_line(s.config, n + 1);

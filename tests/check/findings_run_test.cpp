@@ -265,6 +265,15 @@ const FindingCase kSettingsCases[] = {
      lines({kCleanEntry}),
      {kC + "3: note: the next run rewrites the line \"" + std::string(48, ' ') + "...\" as \"1\""},
      1},
+    // Lines 1 and 2, and the two after the number, are read as text and cut at 255 bytes.
+    {"a name line over 255 bytes",
+     std::string(300, 'A') + "\r\n2\r\n1\r\nBILD.ANS\r\n\r\n",
+     lines({kCleanEntry}),
+     {kC + "1: warning: the line is 300 bytes; the run keeps its first 255, and the next run "
+           "writes back only those",
+      kC + "1: warning: the name is 255 bytes; a name of more than 23 bytes runs the title past "
+           "the frame"},
+     1},
     {"settings with LF line ends",
      "Anna\n2\n1\nBILD.ANS\n\n",
      lines({kCleanEntry}),
