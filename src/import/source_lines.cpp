@@ -102,6 +102,13 @@ void convert_line(const std::u32string& text, const SourceLine& line, const char
       run_has_tab = run_has_tab || c == '\t';
       continue;
     }
+    if (c > ' ' && c < 0x7F) {  // printable ASCII, most of any text, is its own byte
+      if (blanks > 0 && !out.empty()) out.append(run_has_tab ? 1 : blanks, ' ');
+      blanks = 0;
+      run_has_tab = false;
+      out.push_back(static_cast<char>(c));
+      continue;
+    }
     if (is_combining_mark(c) && blanks == 0 && !out.empty()) {
       int composed = composed_byte(static_cast<uint8_t>(out.back()), c);
       if (composed >= 0) {
