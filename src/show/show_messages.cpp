@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/cp437_glyphs.h"
 #include "platform/system_calls.h"
 
 #ifndef QUIMBELO_VERSION
@@ -60,8 +61,10 @@ int print_show_version() {
 }
 
 void print_message(const char* subject, const char* text) {
-  char line[1024];
-  int n = std::snprintf(line, sizeof line, "quimbelo-show: %s: %s\n", subject, text);
+  // A file name is data from elsewhere: its bytes show as glyphs, never act on the terminal.
+  char line[sizeof(GlyphName) + 256];
+  int n =
+      std::snprintf(line, sizeof line, "quimbelo-show: %s: %s\n", glyph_name(subject).text, text);
   if (n < 0) return;
   std::size_t length =
       static_cast<std::size_t>(n) < sizeof line ? static_cast<std::size_t>(n) : sizeof line - 1;

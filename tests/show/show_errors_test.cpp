@@ -58,6 +58,11 @@ TEST(ShowErrors, FailuresNameTheirCauseAndGiveStatusTwo) {
        {"FEHLT.ANS"},
        StandardOutput::captured,
        "quimbelo-show: FEHLT.ANS: No such file or directory\n"},
+      // The name's ESC and BEL show as the banner shows them, not as controls.
+      {"control bytes in the name",
+       {"F\x1b]0;x\aX.ANS"},
+       StandardOutput::captured,
+       "quimbelo-show: F\u2190]0;x\u2022X.ANS: No such file or directory\n"},
       {"a directory",
        {"--inline", "ordner"},
        StandardOutput::captured,
