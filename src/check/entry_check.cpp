@@ -61,7 +61,7 @@ void check_markers(const Entry& e) {
     return;
   }
   for (int k = 2; k <= kEntryTextCount; ++k) {
-    if (e.intent.marker[k] >= 0) continue;
+    if (e.intent.marker[k] > 0) continue;
     if (e.cut[k - 1].length == 0) {
       warn(e, kMissingMarkerKind, "marker $%d is missing, so text %d stays empty", k, k);
     } else {
@@ -77,7 +77,7 @@ void check_markers(const Entry& e) {
          later);
   }
   for (int k = 2; k <= kEntryTextCount; ++k) {
-    if (e.intent.repeat[k] >= 0 && text_at(e.intent, e.intent.repeat[k]) == 6) {
+    if (e.intent.repeat[k] > 0 && text_at(e.intent, e.intent.repeat[k] - 1) == 6) {
       warn(e, kRepeatedMarkerKind, "marker $%d stands again in text 6, which shows it as it is", k);
     }
   }
@@ -86,7 +86,7 @@ void check_markers(const Entry& e) {
 // A "$" that ends text k before its writer meant it to end.
 void tell_dollar(const Entry& e, int k, TextView intended, int dollar) {
   TextView dropped(intended.bytes + dollar, intended.length - dollar);
-  int at = static_cast<int>(intended.bytes - e.text.bytes) + dollar;
+  int at = static_cast<int>(intended.bytes - e.text.bytes) + dollar + 1;  // its position
   for (int m = 2; m <= kEntryTextCount; ++m) {
     if (e.intent.repeat[m] == at) {
       warn(e, kRepeatedMarkerKind,
@@ -134,7 +134,7 @@ void compare_text(const Entry& e, int k) {
 void check_texts(const Entry& e) {
   if (e.intent.marker_count > 0) {
     for (int k = 1; k <= kEntryTextCount; ++k) {
-      if (k == 1 || e.intent.marker[k] >= 0) compare_text(e, k);
+      if (k == 1 || e.intent.marker[k] > 0) compare_text(e, k);
     }
   }
   for (int k = 1; k <= kEntryTextCount; ++k) {

@@ -9,11 +9,13 @@
 
 namespace quimbelo {
 
+// Markers stand at positions that count from 1, as the layout gives them (MarkerPositions), 0
+// for none; a text's bytes lie between offsets that count from 0.
 struct EntryIntent {
   // Indexed by the text's number, 1 to 6; index 0 is unused.
-  int marker[kEntryTextCount + 1];  // 0-based offset of the first "$k", -1 when it is missing
-  int repeat[kEntryTextCount + 1];  // the offset of its next occurrence, -1 when there is none
-  int start[kEntryTextCount + 1];   // where text k begins and ends (0-based, end exclusive)
+  int marker[kEntryTextCount + 1];  // the position of the first "$k", 0 when it is missing
+  int repeat[kEntryTextCount + 1];  // the position of its next occurrence, 0 when there is none
+  int start[kEntryTextCount + 1];   // the offsets where text k begins and ends (end exclusive)
   int end[kEntryTextCount + 1];
   int marker_count;  // how many of $2 to $6 stand in the line
   bool in_order;     // those that stand do so in the order of their numbers
@@ -24,7 +26,7 @@ void read_intent(TextView line, const MarkerPositions& found, EntryIntent& inten
 
 // Text k as written; empty for a text whose marker is missing.
 inline TextView intended_text(TextView line, const EntryIntent& intent, int k) {
-  if (k >= 2 && intent.marker[k] < 0) return TextView(line.bytes, 0);
+  if (k >= 2 && intent.marker[k] == 0) return TextView(line.bytes, 0);
   return TextView(line.bytes + intent.start[k], intent.end[k] - intent.start[k]);
 }
 
