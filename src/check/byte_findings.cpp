@@ -101,7 +101,7 @@ bool holds_tab(TextView text) {
 
 }  // namespace
 
-void check_entry_bytes(Findings& findings, int line, int k, TextView text, BytesTold& told) {
+void audit_entry_bytes(Findings& findings, int line, int k, TextView text, BytesTold& told) {
   if (is_plain(text)) return;
   if (!told.foreign) told.foreign = tell_foreign(findings, kListFile, line, text, &told.utf8);
   if (find_line_feed(text) >= 0) {
@@ -115,7 +115,7 @@ void check_entry_bytes(Findings& findings, int line, int k, TextView text, Bytes
   if (holds_tab(text)) tell_tabs(findings, line, k, text);
 }
 
-void check_shown_bytes(Findings& findings, const char* file, int line, const char* label,
+void audit_shown_bytes(Findings& findings, const char* file, int line, const char* label,
                        TextView text, BytesTold& told) {
   if (is_plain(text)) return;
   if (!told.foreign) told.foreign = tell_foreign(findings, file, line, text, &told.utf8);

@@ -15,11 +15,11 @@ struct BytesTold {
 };
 
 // Each kind told once per line. label names the text in the finding, as "the name".
-void check_shown_bytes(Findings& findings, const char* file, int line, const char* label,
+void audit_shown_bytes(Findings& findings, const char* file, int line, const char* label,
                        TextView text, BytesTold& told);
 
 // Text k of the entry on line of the list: foreign bytes once per line, and each text that
 // holds a bare LF, other control bytes or a tab that moves it.
-void check_entry_bytes(Findings& findings, int line, int k, TextView text, BytesTold& told);
+void audit_entry_bytes(Findings& findings, int line, int k, TextView text, BytesTold& told);
 
 }  // namespace quimbelo

@@ -5,7 +5,7 @@
 
 namespace quimbelo {
 
-bool read_config_lines(TextFile& file, CheckEnv& env, const TokenPlace& number, ConfigLines& lines,
+bool read_config_lines(TextFile& file, AuditEnv& env, const TokenPlace& number, ConfigLines& lines,
                        RunStop& stop) {
   lines = ConfigLines{};
   assign_file(file, kSettingsName);

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "check/check_env.h"
+#include "check/audit_env.h"
 #include "check/measured_line.h"
 #include "text/check_io.h"
 #include "text/text_file.h"
@@ -37,7 +37,7 @@ inline bool read_as_text(const ConfigLines& lines, int number) {
 
 // Reads every line of QUIMBELO.CFG through file; number is where the run's reading found the
 // token of the number. A failed check is kept in stop and gives false.
-[[nodiscard]] bool read_config_lines(TextFile& file, CheckEnv& env, const TokenPlace& number,
+[[nodiscard]] bool read_config_lines(TextFile& file, AuditEnv& env, const TokenPlace& number,
                                      ConfigLines& lines, RunStop& stop);
 
 }  // namespace quimbelo

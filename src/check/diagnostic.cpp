@@ -14,7 +14,7 @@ constexpr char kProgramName[] = "quimbelo-check: ";
 
 }  // namespace
 
-void print_diagnostic(CheckEnv& env, const char* format, ...) {
+void print_diagnostic(AuditEnv& env, const char* format, ...) {
   char text[sizeof(GlyphName) + 256];  // a name and the words about it
   int used = std::snprintf(text, sizeof text, "%s", kProgramName);
   va_list arguments;
@@ -30,7 +30,7 @@ void print_diagnostic(CheckEnv& env, const char* format, ...) {
                               static_cast<std::size_t>(length)));
 }
 
-void print_failure(CheckEnv& env, const char* file, const RunStop& stop) {
+void print_failure(AuditEnv& env, const char* file, const RunStop& stop) {
   print_diagnostic(env, "%s: %s", glyph_name(file).text,
                    failure_cause(stop.error, env.last_system_error()));
 }

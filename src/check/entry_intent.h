@@ -1,7 +1,7 @@
 #pragma once
 // An entry line as its writer meant it: the markers $2 to $6 where they first stand, and each
 // text as written between its marker and the next one, before the run's cutting rules apply.
-// The check compares this with the texts that the layout cuts.
+// The audit compares this with the texts that the layout cuts.
 
 #include "screen/entry_layout.h"
 #include "screen/entry_texts.h"

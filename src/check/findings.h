@@ -1,5 +1,5 @@
 #pragma once
-// The findings of a check, one line each on standard output:
+// The findings of an audit, one line each on standard output:
 //   FILE:LINE: SEVERITY: what will happen
 // (without LINE where the finding belongs to no line). Lines are gathered in a buffer and
 // written in large blocks. Each finding is of a kind, and the summary counts them by kind.
@@ -7,7 +7,7 @@
 #include <cstdarg>
 #include <cstdint>
 
-#include "check/check_env.h"
+#include "check/audit_env.h"
 
 namespace quimbelo {
 
@@ -24,7 +24,7 @@ struct FindingKind {
 };
 
 struct Findings {
-  CheckEnv* env;
+  AuditEnv* env;
   bool counts_only;  // only the summary is written
   int count;
   int kind_count;

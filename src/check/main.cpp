@@ -3,10 +3,10 @@
 
 #include <cstring>
 
-#include "check/check_env.h"
-#include "check/check_inputs.h"
-#include "check/check_options.h"
-#include "check/check_state.h"
+#include "check/audit_env.h"
+#include "check/audit_inputs.h"
+#include "check/audit_options.h"
+#include "check/audit_state.h"
 #include "check/diagnostic.h"
 #include "check/show_entry.h"
 #include "check/usage.h"
@@ -15,14 +15,14 @@
 
 int main(int argc, char** argv) {
   using namespace quimbelo;
-  CheckEnv env;
-  CheckOptions options{};
+  AuditEnv env;
+  AuditOptions options{};
   if (!parse_options(argc, argv, options)) {
     print_diagnostic(env, "%s: %s (see --help)", glyph_name(options.culprit).text, options.error);
     return 2;
   }
-  if (options.mode == CheckMode::help || options.mode == CheckMode::version) {
-    ErrorNumber error = options.mode == CheckMode::help ? print_help(env) : print_version(env);
+  if (options.mode == AuditMode::help || options.mode == AuditMode::version) {
+    ErrorNumber error = options.mode == AuditMode::help ? print_help(env) : print_version(env);
     if (error == kOk) return 0;
     print_failure(env, "standard output", RunStop{error, 0});
     return 2;
@@ -34,12 +34,12 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  CheckState state{};
+  AuditState state{};
   state.findings.counts_only = options.summary;
-  if (options.mode == CheckMode::show) {
+  if (options.mode == AuditMode::show) {
     ScreenOutput output =
         options.raw ? ScreenOutput::code_page_bytes : ScreenOutput::terminal_glyphs;
     return show_entry(state, env, options.entry, output);
   }
-  return check_inputs(state, env);
+  return audit_inputs(state, env);
 }

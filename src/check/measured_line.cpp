@@ -22,7 +22,7 @@ int64_t length_of(LineEnd end) {
 
 }  // namespace
 
-ErrorNumber read_measured_line(TextFile& file, const CheckEnv& env, MeasuredLine& line) {
+ErrorNumber read_measured_line(TextFile& file, const AuditEnv& env, MeasuredLine& line) {
   line.start = read_offset(file);
   ErrorNumber error = read_line(file, line.content);
   if (error != kOk) return error;

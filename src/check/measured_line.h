@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "check/check_env.h"
+#include "check/audit_env.h"
 #include "text/bounded_string.h"
 #include "text/text_file.h"
 
@@ -20,6 +20,6 @@ struct MeasuredLine {
 };
 
 // Reads the next line of file, the file that env watches; gives read_line's error number.
-ErrorNumber read_measured_line(TextFile& file, const CheckEnv& env, MeasuredLine& line);
+ErrorNumber read_measured_line(TextFile& file, const AuditEnv& env, MeasuredLine& line);
 
 }  // namespace quimbelo

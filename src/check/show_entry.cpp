@@ -9,7 +9,7 @@
 
 namespace quimbelo {
 
-int show_entry(CheckState& s, CheckEnv& env, int16_t entry, ScreenOutput output) {
+int show_entry(AuditState& s, AuditEnv& env, int16_t entry, ScreenOutput output) {
   if (!count_entries(s.work_file, env, s.entry_count, s.stop)) {
     print_failure(env, kListFile, s.stop);
     return 2;

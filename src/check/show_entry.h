@@ -3,13 +3,13 @@
 
 #include <cstdint>
 
-#include "check/check_env.h"
-#include "check/check_state.h"
+#include "check/audit_env.h"
+#include "check/audit_state.h"
 
 namespace quimbelo {
 
 // Gives the exit status: 0 once the file is written, 1 when the run would stop before it
 // writes one, 2 when an input cannot be read or entry N does not exist.
-[[nodiscard]] int show_entry(CheckState& state, CheckEnv& env, int16_t entry, ScreenOutput output);
+[[nodiscard]] int show_entry(AuditState& state, AuditEnv& env, int16_t entry, ScreenOutput output);
 
 }  // namespace quimbelo

@@ -10,13 +10,13 @@ namespace quimbelo {
 
 namespace {
 
-ErrorNumber print_text(CheckEnv& env, const char* text) {
+ErrorNumber print_text(AuditEnv& env, const char* text) {
   return env.print(kStandardOutput, reinterpret_cast<const uint8_t*>(text), std::strlen(text));
 }
 
 }  // namespace
 
-ErrorNumber print_help(CheckEnv& env) {
+ErrorNumber print_help(AuditEnv& env) {
   return print_text(
       env,
       "Usage: quimbelo-check [-C DIR] [--summary]\n"
@@ -38,7 +38,7 @@ ErrorNumber print_help(CheckEnv& env) {
       "command line is wrong. See quimbelo-check(1), and quimbelo(5) for the files.\n");
 }
 
-ErrorNumber print_version(CheckEnv& env) {
+ErrorNumber print_version(AuditEnv& env) {
   return print_text(env, "quimbelo-check " QUIMBELO_VERSION
                          "\n"
                          "Copyright (c) 2026 the quimbelo authors\n"

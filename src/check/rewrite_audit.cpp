@@ -1,4 +1,4 @@
-#include "check/rewrite_check.h"
+#include "check/rewrite_audit.h"
 
 #include <cstring>
 
@@ -26,7 +26,7 @@ TextView written_line(TextView all, int number) {
 }
 
 // Lines after those the run reads; gives true when there were any with bytes in them.
-bool tell_lines_after(CheckState& s, int last_read) {
+bool tell_lines_after(AuditState& s, int last_read) {
   if (s.config.last_non_empty <= last_read) return false;
   int first = last_read + 1;
   int last = s.config.count;
@@ -40,7 +40,7 @@ bool tell_lines_after(CheckState& s, int last_read) {
   return true;
 }
 
-bool tell_ctrl_z(CheckState& s) {
+bool tell_ctrl_z(AuditState& s) {
   int64_t after = s.config.size - s.config.data_end - 1;
   if (after <= 0) return false;
   const ConfigLines& c = s.config;
@@ -55,7 +55,7 @@ bool tell_ctrl_z(CheckState& s) {
 }
 
 // Each of the five lines that the write-back changes; gives true when it told any.
-bool tell_changed_lines(CheckState& s, TextView written) {
+bool tell_changed_lines(AuditState& s, TextView written) {
   bool told = false;
   int kept = s.config.count < kConfigLinesKept ? s.config.count : kConfigLinesKept;
   for (int n = 1; n <= kSettingsLines && n <= kept; ++n) {
@@ -92,7 +92,7 @@ bool has_lf_line_end(const ConfigLines& c) {
 
 }  // namespace
 
-bool check_rewrite(CheckState& s, CheckEnv& env, int number_line) {
+bool audit_rewrite(AuditState& s, AuditEnv& env, int number_line) {
   TextView written = env.written_back();
   TextView original = env.held_bytes(0);
   if (s.config.size == written.length && original.length == written.length &&

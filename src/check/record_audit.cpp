@@ -1,4 +1,4 @@
-#include "check/record_check.h"
+#include "check/record_audit.h"
 
 #include "check/finding_kinds.h"
 #include "screen/text_record.h"
@@ -30,7 +30,7 @@ int record_sum(const EntryLayout& layout, int first) {
 
 // Walks the record along its positioned texts; each text that shows fewer bytes than it was
 // cut with is a finding. After a text that is not whole nothing more of the texts follows.
-void check_record(Findings& findings, int line, int number, const BoundedString& record,
+void audit_record(Findings& findings, int line, int number, const BoundedString& record,
                   const EntryLayout& layout, int first, const TextView (&cut)[kEntryTextCount]) {
   int position = 0;
   bool blocked = false;
@@ -84,14 +84,14 @@ bool records_hold_all(const RecordShape& shape, const EntryLayout& layout) {
          record_sum(layout, kTextsPerRecord) + shape.trailer_length <= kTextMaximum;
 }
 
-void check_records(Findings& findings, int line, const ScreenContent& content,
+void audit_records(Findings& findings, int line, const ScreenContent& content,
                    const TextView (&cut)[kEntryTextCount], EntryLayout& layout,
                    ScreenRecords& records) {
   layout = EntryLayout{};
   build_screen_records(content, layout, records);
   for (int r = 0; r < 2; ++r) {
     int number = kFirstTextRecord + r;
-    check_record(findings, line, number, *find_record(records, number), layout, r * kTextsPerRecord,
+    audit_record(findings, line, number, *find_record(records, number), layout, r * kTextsPerRecord,
                  cut);
   }
 }

@@ -1,4 +1,4 @@
-#include "check/output_check.h"
+#include "check/output_audit.h"
 
 #include "check/quoted.h"
 #include "input/environment_value.h"
@@ -34,7 +34,7 @@ TextView view_of_name(const char* name) {
 }
 
 // The finding about the screen file's directory belongs where that directory is written.
-void tell_creation_error(CheckState& s, TextView ra, const char* name, ErrorNumber error,
+void tell_creation_error(AuditState& s, TextView ra, const char* name, ErrorNumber error,
                          SystemError system_error) {
   const char* file = kSettingsFile;
   int line = kNameLine;
@@ -51,7 +51,7 @@ void tell_creation_error(CheckState& s, TextView ra, const char* name, ErrorNumb
               number_of(error));
 }
 
-void check_ra(CheckState& s, TextView ra, const char* name) {
+void audit_ra(AuditState& s, TextView ra, const char* name) {
   if (ra.length == 0 || ra.bytes[ra.length - 1] == '/') return;
   if (!is_directory(path_name(ra).text)) return;
   add_finding(s.findings, kRaVariable, 0, Severity::warning,
@@ -62,7 +62,7 @@ void check_ra(CheckState& s, TextView ra, const char* name) {
 
 }  // namespace
 
-void check_output(CheckState& s, CheckEnv& env) {
+void audit_output(AuditState& s, AuditEnv& env) {
   BoundedString ra = environment_value(env, "RA");
   const BoundedString& path = s.settings.output_path;
   if (path.length == 0) {
@@ -82,7 +82,7 @@ void check_output(CheckState& s, CheckEnv& env) {
     SystemError system_error = kNoSystemError;
     ErrorNumber error = creation_error(screen.name, &system_error);
     if (error != kOk) tell_creation_error(s, ra, screen.name, error, system_error);
-    check_ra(s, ra, screen.name);
+    audit_ra(s, ra, screen.name);
   }
   TextFile settings{};
   assign_file(settings, kSettingsName);

@@ -28,7 +28,7 @@ bool records_hold_all(const RecordShape& shape, const EntryLayout& layout);
 
 // A finding for each text of the entry that the records shorten or leave out. cut holds the
 // texts before positioning; layout and records are scratch space.
-void check_records(Findings& findings, int line, const ScreenContent& content,
+void audit_records(Findings& findings, int line, const ScreenContent& content,
                    const TextView (&cut)[kEntryTextCount], EntryLayout& layout,
                    ScreenRecords& records);
 

@@ -5,10 +5,10 @@
 
 namespace quimbelo {
 
-enum class CheckMode : uint8_t { check, show, help, version };
+enum class AuditMode : uint8_t { audit, show, help, version };
 
-struct CheckOptions {
-  CheckMode mode;
+struct AuditOptions {
+  AuditMode mode;
   const char* directory;  // -C DIR; null for the current directory
   int16_t entry;          // --show N
   bool raw;               // --raw: the screen file's own bytes
@@ -18,6 +18,6 @@ struct CheckOptions {
 };
 
 // Gives false, with error and culprit set, for a command line that cannot be used.
-[[nodiscard]] bool parse_options(int argc, char** argv, CheckOptions& options);
+[[nodiscard]] bool parse_options(int argc, char** argv, AuditOptions& options);
 
 }  // namespace quimbelo

@@ -1,4 +1,4 @@
-#include "check/check_options.h"
+#include "check/audit_options.h"
 
 #include <cstring>
 
@@ -8,7 +8,7 @@ namespace quimbelo {
 
 namespace {
 
-bool fail(CheckOptions& options, const char* error, const char* culprit) {
+bool fail(AuditOptions& options, const char* error, const char* culprit) {
   options.error = error;
   options.culprit = culprit;
   return false;
@@ -30,16 +30,16 @@ bool parse_entry(const char* text, int16_t* entry) {
 
 }  // namespace
 
-bool parse_options(int argc, char** argv, CheckOptions& options) {
-  options = CheckOptions{};
+bool parse_options(int argc, char** argv, AuditOptions& options) {
+  options = AuditOptions{};
   for (int i = 1; i < argc; ++i) {
     const char* a = argv[i];
     if (std::strcmp(a, "--help") == 0) {
-      options.mode = CheckMode::help;
+      options.mode = AuditMode::help;
       return true;
     }
     if (std::strcmp(a, "--version") == 0) {
-      options.mode = CheckMode::version;
+      options.mode = AuditMode::version;
       return true;
     }
     if (std::strcmp(a, "--raw") == 0) {
@@ -54,15 +54,15 @@ bool parse_options(int argc, char** argv, CheckOptions& options) {
       if (!parse_entry(argv[i], &options.entry)) {
         return fail(options, "--show takes an entry number from 1 to 32767", argv[i]);
       }
-      options.mode = CheckMode::show;
+      options.mode = AuditMode::show;
     } else {
       return fail(options, "unknown argument", a);
     }
   }
-  if (options.raw && options.mode != CheckMode::show) {
+  if (options.raw && options.mode != AuditMode::show) {
     return fail(options, "--raw goes with --show N", "--raw");
   }
-  if (options.summary && options.mode == CheckMode::show) {
+  if (options.summary && options.mode == AuditMode::show) {
     return fail(options, "--summary does not go with --show N", "--summary");
   }
   return true;

@@ -1,4 +1,4 @@
-#include "check/list_check.h"
+#include "check/list_audit.h"
 
 #include <cstdio>
 
@@ -30,7 +30,7 @@ bool looks_like_entry(TextView line) {
   return intent.marker_count >= 3;
 }
 
-void check_length(CheckState& s, int number, const MeasuredLine& line) {
+void audit_length(AuditState& s, int number, const MeasuredLine& line) {
   if (line.length <= kTextMaximum) return;
   add_kind_finding(
       s.findings, kLongLineKind, kListFile, number, Severity::warning,
@@ -40,7 +40,7 @@ void check_length(CheckState& s, int number, const MeasuredLine& line) {
 
 // screen holds what the settings give every screen file: the title, the RETURN marker and the
 // colour code.
-void take_line(CheckState& s, const ScreenContent& screen, int number, LineEnd previous_end,
+void take_line(AuditState& s, const ScreenContent& screen, int number, LineEnd previous_end,
                ListEnd& end) {
   const MeasuredLine& line = s.line;
   if (end.empty_line != 0) {
@@ -57,8 +57,8 @@ void take_line(CheckState& s, const ScreenContent& screen, int number, LineEnd p
     return;
   }
   ++s.entry_count;
-  check_length(s, number, line);
-  check_entry(s.findings, s.record_shape, screen, number, line.content, s.entry);
+  audit_length(s, number, line);
+  audit_entry(s.findings, s.record_shape, screen, number, line.content, s.entry);
 }
 
 struct CountText {
@@ -72,7 +72,7 @@ CountText entries_text(int count) {
   return c;
 }
 
-void tell_list_end(CheckState& s, const ListEnd& end) {
+void tell_list_end(AuditState& s, const ListEnd& end) {
   if (end.unchosen > 0) {
     add_kind_finding(s.findings, kUnchosenKind, kListFile, end.first_unchosen, Severity::warning,
                      "more than 32767 entries; the run never chooses the %s from here on",
@@ -96,7 +96,7 @@ void tell_list_end(CheckState& s, const ListEnd& end) {
   }
 }
 
-void tell_ctrl_z(CheckState& s, const ListEnd& end, int64_t data_end, int64_t size) {
+void tell_ctrl_z(AuditState& s, const ListEnd& end, int64_t data_end, int64_t size) {
   int64_t after = size - data_end - 1;
   if (after <= 0) return;
   int line = end.last_end == LineEnd::none && end.lines > 0 ? end.lines : end.lines + 1;
@@ -106,7 +106,7 @@ void tell_ctrl_z(CheckState& s, const ListEnd& end, int64_t data_end, int64_t si
 }
 
 // One hint for a list written in UTF-8, beside the finding of each entry.
-void tell_utf8(CheckState& s) {
+void tell_utf8(AuditState& s) {
   int count = s.entry.utf8_entries;
   if (count == 0) return;
   add_kind_finding(s.findings, kUtf8HintKind, kListFile, 0, Severity::note,
@@ -117,7 +117,7 @@ void tell_utf8(CheckState& s) {
 
 }  // namespace
 
-bool check_list(CheckState& s, CheckEnv& env) {
+bool audit_list(AuditState& s, AuditEnv& env) {
   TextFile& file = s.work_file;
   assign_file(file, kEntryListName);
   if (!check_io(s.stop, open_for_reading(file, env), kCheckCountOpen)) return false;

@@ -1,9 +1,9 @@
-#include "check/settings_check.h"
+#include "check/settings_audit.h"
 
 #include "check/byte_findings.h"
-#include "check/output_check.h"
+#include "check/output_audit.h"
 #include "check/quoted.h"
-#include "check/rewrite_check.h"
+#include "check/rewrite_audit.h"
 #include "input/check_locations.h"
 #include "input/load_settings.h"
 #include "platform/error_numbers.h"
@@ -16,7 +16,7 @@ namespace {
 constexpr int kNumberLine = 3;
 
 // The token that the run took as the number, as it stands in the file.
-TextView token_as_read(const CheckState& s, const CheckEnv& env) {
+TextView token_as_read(const AuditState& s, const AuditEnv& env) {
   TextView from = env.held_bytes(s.number_place.start);
   int64_t length = s.number_place.end - s.number_place.start;
   return TextView(from.bytes, length < from.length ? static_cast<int>(length) : from.length);
@@ -24,7 +24,7 @@ TextView token_as_read(const CheckState& s, const CheckEnv& env) {
 
 // Findings about how line n was read. CR CR LF usually ends every line, so only its first is
 // told; cr_cr_lf_told remembers it.
-void check_line_shape(CheckState& s, int n, bool& cr_cr_lf_told) {
+void audit_line_shape(AuditState& s, int n, bool& cr_cr_lf_told) {
   const MeasuredLine& line = config_line(s.config, n);
   if (line.length > kTextMaximum && read_as_text(s.config, n)) {
     add_finding(s.findings, kSettingsFile, n, Severity::warning,
@@ -44,7 +44,7 @@ void check_line_shape(CheckState& s, int n, bool& cr_cr_lf_told) {
   }
 }
 
-void check_name(CheckState& s) {
+void audit_name(AuditState& s) {
   const BoundedString& name = s.settings.title_name;
   if (name.length > kTitleNameFit) {
     add_finding(s.findings, kSettingsFile, 1, Severity::warning,
@@ -52,10 +52,10 @@ void check_name(CheckState& s) {
                 name.length, kTitleNameFit);
   }
   BytesTold told{};
-  check_shown_bytes(s.findings, kSettingsFile, 1, "the name", name, told);
+  audit_shown_bytes(s.findings, kSettingsFile, 1, "the name", name, told);
 }
 
-void check_colour(CheckState& s) {
+void audit_colour(AuditState& s) {
   EntryLayout probe{};
   layout_entry("", s.settings.color_code, probe);
   if (probe.color_sgr.length > 0) return;
@@ -65,7 +65,7 @@ void check_colour(CheckState& s) {
               as_shown(s.settings.color_code).text);
 }
 
-void check_number(CheckState& s, const CheckEnv& env) {
+void audit_number(AuditState& s, const AuditEnv& env) {
   int n = s.config.number_line;
   if (s.number_invalid) {
     Quoted token = as_shown(token_as_read(s, env));
@@ -95,7 +95,7 @@ void check_number(CheckState& s, const CheckEnv& env) {
   }
 }
 
-bool read_and_check(CheckState& s, CheckEnv& env) {
+bool read_and_audit(AuditState& s, AuditEnv& env) {
   RunStop stop{};
   int16_t chosen_index = 0;
   if (!load_settings(s.work_file, env, 0, s.settings, chosen_index, stop, &s.number_place)) {
@@ -112,24 +112,24 @@ bool read_and_check(CheckState& s, CheckEnv& env) {
   int kept = s.config.count < kConfigLinesKept ? s.config.count : kConfigLinesKept;
   bool cr_cr_lf_told = false;
   for (int n = 1; n <= kept || n <= kNumberLine; ++n) {
-    if (n <= kept) check_line_shape(s, n, cr_cr_lf_told);
-    if (n == 1) check_name(s);
-    if (n == 2) check_colour(s);
-    if (n == kNumberLine) check_number(s, env);
+    if (n <= kept) audit_line_shape(s, n, cr_cr_lf_told);
+    if (n == 1) audit_name(s);
+    if (n == 2) audit_colour(s);
+    if (n == kNumberLine) audit_number(s, env);
   }
   if (s.number_invalid) return true;
-  check_output(s, env);
-  return check_rewrite(s, env, s.config.number_line);
+  audit_output(s, env);
+  return audit_rewrite(s, env, s.config.number_line);
 }
 
 }  // namespace
 
-bool check_settings(CheckState& s, CheckEnv& env) {
+bool audit_settings(AuditState& s, AuditEnv& env) {
   // Read once: the run's reading of the values and the measuring of the lines see the same
   // bytes.
   assign_file(s.work_file, kSettingsName);
   if (!check_io(s.stop, env.hold_file(s.work_file.name), kCheckSettingsOpen)) return false;
-  bool read = read_and_check(s, env);
+  bool read = read_and_audit(s, env);
   env.release_held();
   return read;
 }

@@ -1,8 +1,8 @@
-#include "check/check_inputs.h"
+#include "check/audit_inputs.h"
 
 #include "check/diagnostic.h"
-#include "check/list_check.h"
-#include "check/settings_check.h"
+#include "check/list_audit.h"
+#include "check/settings_audit.h"
 #include "input/check_locations.h"
 #include "input/entry_list.h"
 #include "platform/error_numbers.h"
@@ -13,7 +13,7 @@ namespace {
 
 // A run opens the list first, so a missing list is what it stops for even when the settings
 // are missing too.
-bool list_opens(CheckState& s, CheckEnv& env) {
+bool list_opens(AuditState& s, AuditEnv& env) {
   assign_file(s.work_file, kEntryListName);
   if (!check_io(s.stop, open_for_reading(s.work_file, env), kCheckCountOpen)) return false;
   return check_io(s.stop, close_file(s.work_file), kCheckCountClose);
@@ -21,18 +21,18 @@ bool list_opens(CheckState& s, CheckEnv& env) {
 
 }  // namespace
 
-int check_inputs(CheckState& s, CheckEnv& env) {
+int audit_inputs(AuditState& s, AuditEnv& env) {
   s.findings.env = &env;
   if (!list_opens(s, env)) {
     print_failure(env, kListFile, s.stop);
     return 2;
   }
-  if (!check_settings(s, env)) {
+  if (!audit_settings(s, env)) {
     print_failure(env, kSettingsFile, s.stop);
     return 2;
   }
   learn_record_shape(s.record_shape, s.settings.color_code);
-  if (!check_list(s, env)) {
+  if (!audit_list(s, env)) {
     print_failure(env, kListFile, s.stop);
     return 2;
   }

@@ -1,4 +1,4 @@
-#include "check/entry_check.h"
+#include "check/entry_audit.h"
 
 #include <cstdarg>
 
@@ -45,7 +45,7 @@ __attribute__((format(printf, 3, 4))) void warn(const Entry& e, const FindingKin
   va_end(arguments);
 }
 
-void check_markers(const Entry& e) {
+void audit_markers(const Entry& e) {
   if (e.intent.marker_count == 0) {
     if (find_dollar(e.text) < 0) {
       warn(e, kNoMarkersKind,
@@ -131,7 +131,7 @@ void compare_text(const Entry& e, int k) {
   if (!same_text(intended, e.cut[k - 1])) tell_cut(e, k, intended);
 }
 
-void check_texts(const Entry& e) {
+void audit_texts(const Entry& e) {
   if (e.intent.marker_count > 0) {
     for (int k = 1; k <= kEntryTextCount; ++k) {
       if (k == 1 || e.intent.marker[k] > 0) compare_text(e, k);
@@ -148,29 +148,29 @@ void check_texts(const Entry& e) {
   if (is_plain(e.text)) return;  // then so is every text cut from it
   BytesTold told{};
   for (int k = 1; k <= kEntryTextCount; ++k) {
-    check_entry_bytes(e.findings, e.line, k, e.cut[k - 1], told);
+    audit_entry_bytes(e.findings, e.line, k, e.cut[k - 1], told);
   }
   if (told.utf8) ++*e.utf8_entries;
 }
 
 }  // namespace
 
-void check_entry(Findings& findings, const RecordShape& shape, const ScreenContent& screen,
+void audit_entry(Findings& findings, const RecordShape& shape, const ScreenContent& screen,
                  int line, TextView entry_line, EntryWork& work) {
   const MarkerPositions found = find_markers(entry_line);
   cut_entry_texts(entry_line, found, work.cut);
   EntryIntent intent;
   read_intent(entry_line, found, intent);
   const Entry e{findings, line, entry_line, intent, work.cut, &work.utf8_entries};
-  check_markers(e);
-  check_texts(e);
+  audit_markers(e);
+  audit_texts(e);
   if (records_surely_hold(shape, work.cut)) return;
   work.layout = EntryLayout{};
   layout_entry(entry_line, screen.color_code, work.layout);
   if (!records_hold_all(shape, work.layout)) {
     ScreenContent content = screen;
     content.entry_line = entry_line;
-    check_records(findings, line, content, work.cut, work.record_layout, work.records);
+    audit_records(findings, line, content, work.cut, work.record_layout, work.records);
   }
 }
 

@@ -4,7 +4,7 @@
 // screen file's records shorten or leave out.
 
 #include "check/findings.h"
-#include "check/record_check.h"
+#include "check/record_audit.h"
 #include "screen/entry_texts.h"
 #include "screen/screen_records.h"
 
@@ -20,7 +20,7 @@ struct EntryWork {
 };
 
 // screen holds the title, the RETURN marker and the colour code; the entry line is added here.
-void check_entry(Findings& findings, const RecordShape& shape, const ScreenContent& screen,
+void audit_entry(Findings& findings, const RecordShape& shape, const ScreenContent& screen,
                  int line, TextView entry_line, EntryWork& work);
 
 }  // namespace quimbelo

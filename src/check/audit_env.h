@@ -1,12 +1,12 @@
 #pragma once
 // The platform of quimbelo-check: the Linux file calls for reading and nothing that writes a
-// file or touches the terminal. The write-back of QUIMBELO.CFG goes to memory, where the check
+// file or touches the terminal. The write-back of QUIMBELO.CFG goes to memory, where the audit
 // compares it with the file; standard output takes a screen file as its code page 437 bytes or
-// as their glyphs. The file opened last is watched, so the check can see the bytes that ended
+// as their glyphs. The file opened last is watched, so the audit can see the bytes that ended
 // the line it read last.
 //
 // QUIMBELO.CFG is read from the disk once (hold_file): its bytes stay here, and every reading
-// of it in the check is served from them, so all findings tell of one version of the file
+// of it in the audit is served from them, so all findings tell of one version of the file
 // whatever changes it meanwhile. Of a file larger than kHeldMaximum only the first bytes are
 // held; a reading past them takes the rest from the file, and only one reading may do that.
 
@@ -25,7 +25,7 @@ enum class ScreenOutput : uint8_t { code_page_bytes, terminal_glyphs };
 
 // Every call is written out here rather than inherited from a forwarding Env: a call added to
 // Env later must be decided for this program, so that it cannot write a file unnoticed.
-class CheckEnv final : public Env {
+class AuditEnv final : public Env {
  public:
   void set_screen_output(ScreenOutput output) { screen_output_ = output; }
 
@@ -69,7 +69,7 @@ class CheckEnv final : public Env {
   bool take_break() override { return false; }
   void discard_keystrokes() override {}
   const char* const* environment() override;
-  // A fixed time: the draw of the write-back plays no part in the check.
+  // A fixed time: the draw of the write-back plays no part in the audit.
   TimeOfDay time_of_day() override { return TimeOfDay{0, 0, 0, 0}; }
   void finish() override {}
 

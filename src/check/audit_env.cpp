@@ -1,4 +1,4 @@
-#include "check/check_env.h"
+#include "check/audit_env.h"
 
 #include <cstdio>
 #include <cstring>
@@ -9,7 +9,7 @@
 
 namespace quimbelo {
 
-void CheckEnv::watch(const uint8_t* bytes, std::size_t count) {
+void AuditEnv::watch(const uint8_t* bytes, std::size_t count) {
   if (count == 0) return;  // the end of the data: the last block stays for byte_at
   uint8_t before[2] = {byte_at(fetched_ - 2), byte_at(fetched_ - 1)};
   std::memcpy(before_block_, before, 2);
@@ -19,7 +19,7 @@ void CheckEnv::watch(const uint8_t* bytes, std::size_t count) {
   fetched_ += static_cast<int64_t>(count);
 }
 
-ErrorNumber CheckEnv::print(Handle stream, const uint8_t* bytes, std::size_t count) {
+ErrorNumber AuditEnv::print(Handle stream, const uint8_t* bytes, std::size_t count) {
   while (count > 0) {
     std::size_t taken = 0;
     ErrorNumber error = linux_.pass_on(stream, bytes, count, &taken);
@@ -31,7 +31,7 @@ ErrorNumber CheckEnv::print(Handle stream, const uint8_t* bytes, std::size_t cou
   return kOk;
 }
 
-ErrorNumber CheckEnv::show(const uint8_t* bytes, std::size_t count) {
+ErrorNumber AuditEnv::show(const uint8_t* bytes, std::size_t count) {
   if (screen_output_ == ScreenOutput::code_page_bytes) return print(kStandardOutput, bytes, count);
   uint8_t converted[256 * kUtf8GlyphMaximum];
   std::size_t used = 0;
@@ -49,7 +49,7 @@ ErrorNumber CheckEnv::show(const uint8_t* bytes, std::size_t count) {
   return print(kStandardOutput, converted, used);
 }
 
-ErrorNumber CheckEnv::hold_file(const char* name) {
+ErrorNumber AuditEnv::hold_file(const char* name) {
   release_held();
   ErrorNumber error = linux_.open_existing(name, &held_descriptor_);
   if (error != kOk) return error;
@@ -74,7 +74,7 @@ ErrorNumber CheckEnv::hold_file(const char* name) {
   return kOk;
 }
 
-void CheckEnv::release_held() {
+void AuditEnv::release_held() {
   if (held_descriptor_ >= 0) linux_.discard(held_descriptor_);
   held_descriptor_ = -1;
   held_name_[0] = '\0';
@@ -87,13 +87,13 @@ void CheckEnv::release_held() {
   held_length_ = 0;
 }
 
-TextView CheckEnv::held_bytes(int64_t offset) const {
+TextView AuditEnv::held_bytes(int64_t offset) const {
   if (offset < 0 || offset >= static_cast<int64_t>(held_length_)) return TextView();
   return TextView(held_ + offset,
                   static_cast<int>(held_length_ - static_cast<std::size_t>(offset)));
 }
 
-ErrorNumber CheckEnv::fetch_held(uint8_t* buffer, std::size_t capacity, std::size_t* got) {
+ErrorNumber AuditEnv::fetch_held(uint8_t* buffer, std::size_t capacity, std::size_t* got) {
   *got = 0;
   std::size_t position = static_cast<std::size_t>(held_position_);
   if (position < held_length_) {
@@ -120,11 +120,11 @@ ErrorNumber CheckEnv::fetch_held(uint8_t* buffer, std::size_t capacity, std::siz
   return kOk;
 }
 
-SystemError CheckEnv::last_system_error() {
+SystemError AuditEnv::last_system_error() {
   return held_error_told_ ? told_errno_ : linux_.last_system_error();
 }
 
-ErrorNumber CheckEnv::open_existing(const char* name, Handle* handle) {
+ErrorNumber AuditEnv::open_existing(const char* name, Handle* handle) {
   held_error_told_ = false;
   ErrorNumber error = kOk;
   if (held_name_[0] != '\0' && std::strcmp(name, held_name_) == 0) {
@@ -143,19 +143,19 @@ ErrorNumber CheckEnv::open_existing(const char* name, Handle* handle) {
   return kOk;
 }
 
-ErrorNumber CheckEnv::create_file(const char*, Handle*) {
-  return kErrorAccessDenied;  // the check writes no file
+ErrorNumber AuditEnv::create_file(const char*, Handle*) {
+  return kErrorAccessDenied;  // the audit writes no file
 }
 
-ErrorNumber CheckEnv::create_replacement(const char*, Replacement kind, Handle* handle) {
-  // Only the settings' write-back is made, and only in memory; the check writes no file.
+ErrorNumber AuditEnv::create_replacement(const char*, Replacement kind, Handle* handle) {
+  // Only the settings' write-back is made, and only in memory; the audit writes no file.
   if (kind != Replacement::durable) return kErrorAccessDenied;
   write_back_length_ = 0;
   *handle = kInMemoryWriteBack;
   return kOk;
 }
 
-ErrorNumber CheckEnv::fetch(Handle handle, uint8_t* buffer, std::size_t capacity,
+ErrorNumber AuditEnv::fetch(Handle handle, uint8_t* buffer, std::size_t capacity,
                             std::size_t* got) {
   ErrorNumber error = handle == kHeldFileReading ? fetch_held(buffer, capacity, got)
                                                  : linux_.fetch(handle, buffer, capacity, got);
@@ -164,7 +164,7 @@ ErrorNumber CheckEnv::fetch(Handle handle, uint8_t* buffer, std::size_t capacity
   return kOk;
 }
 
-ErrorNumber CheckEnv::pass_on(Handle handle, const uint8_t* bytes, std::size_t count,
+ErrorNumber AuditEnv::pass_on(Handle handle, const uint8_t* bytes, std::size_t count,
                               std::size_t* taken) {
   *taken = 0;
   if (handle == kInMemoryWriteBack) {
@@ -181,16 +181,16 @@ ErrorNumber CheckEnv::pass_on(Handle handle, const uint8_t* bytes, std::size_t c
   return error;
 }
 
-ErrorNumber CheckEnv::close(Handle handle) {
+ErrorNumber AuditEnv::close(Handle handle) {
   if (handle == kInMemoryWriteBack || handle == kHeldFileReading) return kOk;
   return linux_.close(handle);
 }
 
-void CheckEnv::discard(Handle handle) {
+void AuditEnv::discard(Handle handle) {
   if (handle != kInMemoryWriteBack && handle != kHeldFileReading) linux_.discard(handle);
 }
 
-ErrorNumber CheckEnv::is_character_device(Handle handle, bool* result) {
+ErrorNumber AuditEnv::is_character_device(Handle handle, bool* result) {
   if (handle == kInMemoryWriteBack || handle == kHeldFileReading) {
     *result = false;
     return kOk;
@@ -198,7 +198,7 @@ ErrorNumber CheckEnv::is_character_device(Handle handle, bool* result) {
   return linux_.is_character_device(handle, result);
 }
 
-const char* const* CheckEnv::environment() {
+const char* const* AuditEnv::environment() {
   return linux_.environment();
 }
 
