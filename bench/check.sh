@@ -105,7 +105,8 @@ for kind in clean long; do
   [[ $summary == "quimbelo-check: 32,767 entries, "* ]] || { echo "unexpected check: $summary" >&2; exit 1; }
   mapfile -t t < <(medians_us "$dir" "$runs" "$program" "$checker")
   ratio=$(awk -v a="${t[1]}" -v b="${t[0]}" 'BEGIN { printf "%.2f", a / b }')
-  printf "  %-36s %12.1f %12.1f %8s\n" "$kind texts, ${summary#*, }" "${t[0]}" "${t[1]}" "$ratio"
+  label=${summary#*, }
+  printf "  %-36s %12.1f %12.1f %8s\n" "$kind texts, ${label%%:*}" "${t[0]}" "${t[1]}" "$ratio"
   if [[ $kind == clean ]]; then clean_ratio=$ratio; fi
 done
 echo

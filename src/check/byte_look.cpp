@@ -20,11 +20,17 @@ bool is_latin1_letter(uint8_t b) {
   return b >= 0xC0 && b != 0xD7 && b != 0xF7;
 }
 
+// A letter of code page 437 at 0xE0 and above: the Greek letters, ß (0xE1) and µ (0xE6) among
+// them, which Latin-1 reads as à to î.
+bool is_cp437_letter(uint8_t b) {
+  return (b >= 0xE0 && b <= 0xEB) || b == 0xED || b == 0xEE;
+}
+
 // A byte that reads as a letter in Latin-1 and as a symbol or box piece in code page 437, so
-// that among letters it can only be Latin-1. Code page 437 text uses these as they are: ß
-// (0xE1, Latin-1 á), µ (0xE6), the degree sign (0xF8) and the no-break space (0xFF).
+// that among letters it can only be Latin-1. Code page 437 text also uses the degree sign
+// (0xF8) and the no-break space (0xFF) as they are.
 bool is_latin1_telltale(uint8_t b) {
-  return is_latin1_letter(b) && b != 0xE1 && b != 0xE6 && b != 0xF8 && b != 0xFF;
+  return is_latin1_letter(b) && !is_cp437_letter(b) && b != 0xF8 && b != 0xFF;
 }
 
 bool is_letter_beside(uint8_t b) {

@@ -52,12 +52,15 @@ const ListCase kCases[] = {
     {"a tab that lands where a blank would moves nothing",
      // 5 bytes start in column 37: the tab stands in column 40, before the stop in 41.
      entry({"a", "b", "abc\td", "d", "e", "f"}), summary(1, 0)},
-    {"degrees, a no-break space, \xE1 and \xE6 are code page 437 text",
+    {"degrees, a no-break space and the Greek letters, \xE1 and \xE6 among them, are code page "
+     "437 text",
      entry({"250\xF8"
             "C",
             "Preis:\xFF"
             "5 DM",
-            "Gru\xE1", "5\xE6m", "e", "f"}),
+            "Gru\xE1"
+            "e",
+            "5\xE6m", "x\xE3y und \xE0\xE1\xE2", "f"}),
      summary(1, 0)},
     {"Latin-1 umlauts between letters", entry({"a", "b", "sch\xF6n", "d", "e", "f"}),
      kW1 +

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "import/import_runs.h"
+#include "support/system_call_trace.h"
 #include "support/temp_dir.h"
 
 namespace quimbelo::testing {
@@ -29,6 +30,28 @@ TEST(ImportFiles, OutputFileIsReplacedWholeAndKeepsItsMode) {
   ASSERT_EQ(stat(dir.file("QUIMBELO.TX").c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 07777, 0640u);
   EXPECT_EQ(dir.names(), (std::set<std::string>{"QUIMBELO.TX", "a.txt", "b.txt"}));
+}
+
+// The new list reaches the disk before it takes the old one's place: a power failure after
+// the rename finds the new list, never an empty file.
+TEST(ImportFiles, TheNewListIsFlushedBeforeItsRename) {
+  if (!strace_usable()) GTEST_SKIP() << "strace is not installed or may not trace here";
+  TempDir dir;
+  TempDir trace_dir;
+  dir.write("a.txt", "eins\n");
+  dir.write("QUIMBELO.TX", "old list\r\n");
+  ImportRun run =
+      run_importer(dir.path(), {"-o", "QUIMBELO.TX", "a.txt"}, "", ImportOutput::file,
+                   {strace_path(), "-qq", "-e", "trace=fsync,fdatasync,rename,renameat,renameat2",
+                    "-o", trace_dir.file("trace")});
+  ASSERT_EQ(run.exit_status, 0) << run.report;
+  EXPECT_EQ(dir.read("QUIMBELO.TX"), "$2$3eins$4$5$6\r\n");
+  const std::string trace = trace_dir.read("trace");
+  std::size_t flush = trace.find("sync(");
+  std::size_t rename = trace.find("rename");
+  ASSERT_NE(flush, std::string::npos) << trace;
+  ASSERT_NE(rename, std::string::npos) << trace;
+  EXPECT_LT(flush, rename) << trace;
 }
 
 TEST(ImportFiles, StandardInputWithoutFile) {

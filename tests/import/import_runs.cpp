@@ -16,16 +16,20 @@
 namespace quimbelo::testing {
 
 ImportRun run_importer(const std::string& directory, const std::vector<std::string>& arguments,
-                       const std::string& input, ImportOutput output) {
+                       const std::string& input, ImportOutput output,
+                       const std::vector<std::string>& wrapper) {
   const std::string out_path = directory + "/.import-stdout";
   const std::string err_path = directory + "/.import-stderr";
-  std::vector<std::string> argv_strings{QUIMBELO_IMPORT_BINARY};
+  std::vector<std::string> argv_strings = wrapper;
+  argv_strings.push_back(QUIMBELO_IMPORT_BINARY);
   argv_strings.insert(argv_strings.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
   for (std::string& a : argv_strings) argv.push_back(a.data());
   argv.push_back(nullptr);
   char path_variable[] = "PATH=/usr/bin:/bin";
-  char* envp[] = {path_variable, nullptr};
+  // The sanitizers' leak check stops the process to look at it, which a traced one cannot.
+  char no_leak_check[] = "ASAN_OPTIONS=detect_leaks=0";
+  char* envp[] = {path_variable, wrapper.empty() ? nullptr : no_leak_check, nullptr};
   int terminal = -1;
   int terminal_peer = -1;
   if (output == ImportOutput::terminal &&

@@ -16,8 +16,10 @@ struct ImportRun {
 };
 
 // quimbelo-import in directory with arguments; standard input is the file input (relative to
-// directory) or /dev/null when it is empty.
+// directory) or /dev/null when it is empty. wrapper, such as strace and its arguments, starts
+// the program.
 ImportRun run_importer(const std::string& directory, const std::vector<std::string>& arguments,
-                       const std::string& input = "", ImportOutput output = ImportOutput::file);
+                       const std::string& input = "", ImportOutput output = ImportOutput::file,
+                       const std::vector<std::string>& wrapper = {});
 
 }  // namespace quimbelo::testing
