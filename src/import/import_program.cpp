@@ -13,6 +13,7 @@ namespace quimbelo {
 namespace {
 
 constexpr const char* kStandardInputName = "(standard input)";
+constexpr char32_t kByteOrderMark = 0xFEFF;
 
 std::string cause(const FileFailure& f) {
   if (f.system_error.failed()) return std::strerror(f.system_error.value);
@@ -57,6 +58,8 @@ int run_import(Env& env, const ImportOptions& options, bool output_is_terminal) 
       return 2;
     }
     decode_text(bytes, options.encoding, text);  // the options made sure iconv knows it
+    // A byte order mark says how the file is encoded; it is no character of the collection.
+    if (!text.empty() && text.front() == kByteOrderMark) text.erase(0, 1);
     import_collection(name, text, options.format, options.encoding, list, report);
   }
   tell_unshown(report);

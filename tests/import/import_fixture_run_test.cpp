@@ -219,6 +219,13 @@ const FixtureCase kCases[] = {
      "$2$3eins$4$5$6\r\n",
      "quimbelo-import: 1 entry read, 1 written; 1 empty passed over\n",
      0},
+    {"a byte order mark is no character of the text",
+     {},
+     "\xEF\xBB\xBF"
+     "eins\n",
+     "$2$3eins$4$5$6\r\n",
+     kSummary1,
+     0},
     {"an empty input", {}, "", "", "quimbelo-import: 0 entries read, 0 written\n", 0},
 };
 
