@@ -32,10 +32,10 @@ bool looks_like_entry(TextView line) {
 
 void audit_length(AuditState& s, int number, const MeasuredLine& line) {
   if (line.length <= kTextMaximum) return;
-  add_kind_finding(
-      s.findings, kLongLineKind, kListFile, number, Severity::warning,
-      "the line is %lld bytes; a line keeps its first 255, so its last %lld never show",
-      static_cast<long long>(line.length), static_cast<long long>(line.length - kTextMaximum));
+  add_kind_finding(s.findings, kLongLineKind, kListFile, number, Severity::warning,
+                   "the line is %lld bytes; a line keeps its first %d, so its last %lld never show",
+                   static_cast<long long>(line.length), kTextMaximum,
+                   static_cast<long long>(line.length - kTextMaximum));
 }
 
 // screen holds what the settings give every screen file: the title, the RETURN marker and the
@@ -75,8 +75,8 @@ CountText entries_text(int count) {
 void tell_list_end(AuditState& s, const ListEnd& end) {
   if (end.unchosen > 0) {
     add_kind_finding(s.findings, kUnchosenKind, kListFile, end.first_unchosen, Severity::warning,
-                     "more than 32767 entries; the run never chooses the %s from here on",
-                     entries_text(end.unchosen).text);
+                     "more than %d entries; the run never chooses the %s from here on",
+                     kEntryCountMaximum, entries_text(end.unchosen).text);
   }
   if (end.empty_line != 0 && end.lines_after > 0) {
     if (end.empty_from_cr_cr_lf) {

@@ -44,13 +44,13 @@ void audit_record(Findings& findings, int line, int number, const BoundedString&
     if (shown == 0 && full > 0) {
       add_kind_finding(findings, kRecordKind, kListFile, line, Severity::warning,
                        "text %d is left out: it no longer fits into record %d of the screen file, "
-                       "which holds at most 255 bytes",
-                       k + 1, number);
+                       "which holds at most %d bytes",
+                       k + 1, number, kTextMaximum);
     } else if (shown < full) {
       add_kind_finding(findings, kRecordKind, kListFile, line, Severity::warning,
                        "text %d shows only its first %d of %d bytes: record %d of the screen file "
-                       "holds at most 255 bytes",
-                       k + 1, shown, full, number);
+                       "holds at most %d bytes",
+                       k + 1, shown, full, number, kTextMaximum);
     }
     if (matched < text.length) blocked = true;
     position += matched;
