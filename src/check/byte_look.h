@@ -26,7 +26,7 @@ int utf8_sequence_length(TextView text, int i);
 // Finds the first UTF-8 sequence of the text, or else its first byte that reads as a letter in
 // Latin-1 and as a symbol or box piece in code page 437, between two letters; false when there
 // is neither.
-bool find_foreign_bytes(TextView text, ForeignBytes& found);
+[[nodiscard]] bool find_foreign_bytes(TextView text, ForeignBytes& found);
 
 // The offset of the first byte of the kind given, -1 when there is none: LF, or any other
 // control byte (0x00 to 0x1F and 0x7F) but ESC, which the texts use for colours.

@@ -27,6 +27,6 @@ struct ImportOptions {
 };
 
 // Gives false, with error and culprit set, for a command line that cannot be used.
-bool parse_import_options(int argc, char** argv, ImportOptions& options);
+[[nodiscard]] bool parse_import_options(int argc, char** argv, ImportOptions& options);
 
 }  // namespace quimbelo

@@ -57,7 +57,8 @@ int run_import(Env& env, const ImportOptions& options, bool output_is_terminal) 
                        "quimbelo-import: " + name + ": " + cause(read) + "; nothing is written\n");
       return 2;
     }
-    decode_text(bytes, options.encoding, text);  // the options made sure iconv knows it
+    // The options made sure iconv knows the encoding, the one failure decode_text can tell.
+    static_cast<void>(decode_text(bytes, options.encoding, text));
     // A byte order mark says how the file is encoded; it is no character of the collection.
     if (!text.empty() && text.front() == kByteOrderMark) text.erase(0, 1);
     import_collection(name, text, options.format, options.encoding, list, report);

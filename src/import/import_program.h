@@ -10,7 +10,7 @@
 
 namespace quimbelo {
 
-int run_import(Env& env, const ImportOptions& options, bool output_is_terminal);
+[[nodiscard]] int run_import(Env& env, const ImportOptions& options, bool output_is_terminal);
 
 // Text for standard error; failures to write it change nothing.
 void print_error_text(Env& env, const std::string& text);

@@ -7,6 +7,6 @@ namespace quimbelo {
 
 // The usage when help, else the version, on standard output; false when it could not be
 // written.
-bool print_import_usage(Env& env, bool help);
+[[nodiscard]] bool print_import_usage(Env& env, bool help);
 
 }  // namespace quimbelo

@@ -12,11 +12,13 @@ namespace quimbelo {
 
 // A symbolic link in a sticky directory that everyone may write is followed only when it
 // belongs to the user or to the directory's owner.
-bool may_follow_link(const struct stat& directory, const struct stat& link, uid_t user);
+[[nodiscard]] bool may_follow_link(const struct stat& directory, const struct stat& link,
+                                   uid_t user);
 
 // An existing regular file in a sticky directory that everyone or its group may write, or an
 // existing FIFO in a sticky directory that everyone may write, is opened for writing only when
 // it belongs to the user or to the directory's owner. Other kinds of file are not looked at.
-bool may_open_existing(const struct stat& directory, const struct stat& file, uid_t user);
+[[nodiscard]] bool may_open_existing(const struct stat& directory, const struct stat& file,
+                                     uid_t user);
 
 }  // namespace quimbelo

@@ -12,10 +12,10 @@ using NameBuffer = char[NAME_MAX + 1];
 
 // The directory part of path: "." for a plain name, "/" for a name right under the root.
 // False when it does not fit (it always does for a path shorter than PATH_MAX).
-bool directory_of(const char* path, PathBuffer& directory);
+[[nodiscard]] bool directory_of(const char* path, PathBuffer& directory);
 
 // The part after the last "/"; "." when path ends in "/", which then names the directory
 // itself. False when that part is longer than a name can be (ENAMETOOLONG).
-bool last_part_of(const char* path, NameBuffer& name);
+[[nodiscard]] bool last_part_of(const char* path, NameBuffer& name);
 
 }  // namespace quimbelo

@@ -39,12 +39,12 @@ bool same_file(const ReadRecord& record, const struct stat& status);
 
 // Whether the file of this status, whose first bytes are current, is still the file read
 // and holds the bytes read.
-bool still_as_read(const ReadRecord& record, const struct stat& status, const uint8_t* current,
-                   std::size_t current_length);
+[[nodiscard]] bool still_as_read(const ReadRecord& record, const struct stat& status,
+                                 const uint8_t* current, std::size_t current_length);
 
 // Reads the first bytes of the open file into current: as many as it has, up to its capacity.
 // False when it cannot be read.
-bool read_start(int fd, const struct stat& status, uint8_t (&current)[kReadBytesKept],
-                std::size_t* current_length);
+[[nodiscard]] bool read_start(int fd, const struct stat& status, uint8_t (&current)[kReadBytesKept],
+                              std::size_t* current_length);
 
 }  // namespace quimbelo

@@ -21,7 +21,7 @@ struct PaintedScreen {
 };
 
 // False when the emulator cannot be made (no memory).
-bool open_painted_screen(PaintedScreen& painted);
+[[nodiscard]] bool open_painted_screen(PaintedScreen& painted);
 void paint_bytes(PaintedScreen& painted, const uint8_t* bytes, std::size_t count);
 void close_painted_screen(PaintedScreen& painted);
 

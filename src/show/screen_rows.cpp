@@ -189,14 +189,16 @@ bool painted_extent(const PaintedScreen& painted, int& first, int& last) {
 
 void write_rows(const PaintedScreen& painted, int first, int last, RowOutput& output) {
   for (int row = first; row <= last; ++row) {
-    if (sizeof output.buffer - output.used < kRowMaximum) flush_output(output);
+    // A failed write is kept in output.error, which the last flush gives.
+    if (sizeof output.buffer - output.used < kRowMaximum) static_cast<void>(flush_output(output));
     write_row(painted, row, output);
   }
 }
 
 void write_control(RowOutput& output, const char* sequence) {
   std::size_t length = std::strlen(sequence);
-  if (sizeof output.buffer - output.used < length) flush_output(output);
+  // A failed write is kept in output.error, which the last flush gives.
+  if (sizeof output.buffer - output.used < length) static_cast<void>(flush_output(output));
   append(output, sequence, length);
 }
 

@@ -20,12 +20,12 @@ struct RowOutput {
 
 // The first and last rows (0-based) that hold anything: a glyph that is not a blank, or a blank
 // with a background, reverse video or an underline. Gives false when every row is empty.
-bool painted_extent(const PaintedScreen& painted, int& first, int& last);
+[[nodiscard]] bool painted_extent(const PaintedScreen& painted, int& first, int& last);
 
 // Appends rows first to last, each ending in a reset and CR LF.
 void write_rows(const PaintedScreen& painted, int first, int last, RowOutput& output);
 void write_control(RowOutput& output, const char* sequence);
 // Writes what waits; gives the error kept in output.
-int flush_output(RowOutput& output);
+[[nodiscard]] int flush_output(RowOutput& output);
 
 }  // namespace quimbelo

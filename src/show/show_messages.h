@@ -6,8 +6,8 @@
 namespace quimbelo {
 
 // Each gives 0, or the errno of a failed write to standard output.
-int print_show_help();
-int print_show_version();
+[[nodiscard]] int print_show_help();
+[[nodiscard]] int print_show_version();
 
 void print_message(const char* subject, const char* text);
 // subject: what failed (a file, standard output); cause: an errno value.

@@ -13,6 +13,6 @@ struct ShowOptions {
 };
 
 // False on a wrong command line, with culprit and error set.
-bool parse_show_options(int argc, char** argv, ShowOptions& options);
+[[nodiscard]] bool parse_show_options(int argc, char** argv, ShowOptions& options);
 
 }  // namespace quimbelo

@@ -6,6 +6,6 @@
 namespace quimbelo {
 
 // Gives the exit status: 0, or 2 after a message on standard error.
-int show_screen(const ShowOptions& options);
+[[nodiscard]] int show_screen(const ShowOptions& options);
 
 }  // namespace quimbelo
