@@ -41,19 +41,12 @@ bool strace_usable() {
   return usable;
 }
 
-std::vector<SystemCall> trace_run(const std::string& directory, RunOptions options) {
-  TempDir trace_dir;
-  const std::string trace_file = trace_dir.file("trace");
-  options.wrapper = strace_command(trace_file);
-  allow_tracing(options);
-  RunResult result = run_program_in(directory, options);
-  if (result.exit_status != 0) {
-    throw std::runtime_error("the traced run ended with " + std::to_string(result.exit_status) +
-                             ": " + result.standard_output);
-  }
+namespace {
+
+// The calls of a trace file, each named and numbered.
+std::vector<SystemCall> parse_trace(const std::string& trace) {
   std::vector<SystemCall> calls;
   std::map<std::string, int> counts;
-  std::string trace = read_file(trace_file);
   for (std::size_t start = 0; start < trace.size();) {
     std::size_t end = trace.find('\n', start);
     if (end == std::string::npos) end = trace.size();
@@ -69,6 +62,32 @@ std::vector<SystemCall> trace_run(const std::string& directory, RunOptions optio
     calls.push_back(SystemCall{name, ++counts[name], line});
   }
   return calls;
+}
+
+}  // namespace
+
+std::vector<SystemCall> trace_run(const std::string& directory, RunOptions options) {
+  TempDir trace_dir;
+  const std::string trace_file = trace_dir.file("trace");
+  options.wrapper = strace_command(trace_file);
+  allow_tracing(options);
+  RunResult result = run_program_in(directory, options);
+  if (result.exit_status != 0) {
+    throw std::runtime_error("the traced run ended with " + std::to_string(result.exit_status) +
+                             ": " + result.standard_output);
+  }
+  return parse_trace(read_file(trace_file));
+}
+
+std::vector<SystemCall> trace_refused_run(const std::string& directory, const std::string& name,
+                                          const std::vector<int>& numbers, const std::string& error,
+                                          RunResult* result, RunOptions options) {
+  TempDir trace_dir;
+  const std::string trace_file = trace_dir.file("trace");
+  options = refused_at(name, numbers, error, options);
+  options.wrapper[3] = trace_file;  // in place of strace_command's /dev/null
+  *result = run_program_in(directory, options);
+  return parse_trace(read_file(trace_file));
 }
 
 RunOptions signalled_at(const SystemCall& call, int signal_number, RunOptions options) {

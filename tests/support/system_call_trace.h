@@ -32,4 +32,10 @@ RunOptions signalled_at(const SystemCall& call, int signal_number, RunOptions op
 RunOptions refused_at(const std::string& name, const std::vector<int>& numbers,
                       const std::string& error, RunOptions options = {});
 
+// As refused_at, and the calls of that run as trace_run gives them; the run's result in
+// *result.
+std::vector<SystemCall> trace_refused_run(const std::string& directory, const std::string& name,
+                                          const std::vector<int>& numbers, const std::string& error,
+                                          RunResult* result, RunOptions options = {});
+
 }  // namespace quimbelo::testing
