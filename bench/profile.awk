@@ -24,7 +24,9 @@ function classify(p, b) {
   # of that directory), written as "#inode", linked through /proc/self/fd under a short name,
   # then renamed over the file.
   if (b ~ /^#[0-9]+$/ || b ~ /^\.quimbelo-/ || p ~ /^\/proc\/self\/fd\//) return "new file"
-  if (p == "." || p == base(directory(screen))) return "new file"
+  if (b == ".") return "new file"
+  # The screen file's directory, from which its new file is made, linked and renamed.
+  if (p == directory(screen) || p == base(directory(screen))) return "screen directory"
   if (p == screen || b == base(screen)) return "screen file"
   if (p == console || p == "/dev/tty") return "console"
   if (p == stdout_file) return "standard output"
@@ -135,7 +137,15 @@ function judge(s, n, i, ok, last, blocks, expected, text) {
   sub(/\(.*/, "", name)
   path = ""
   fd = -1
-  if (match(line, /^[a-z_0-9]+\([0-9]+</)) {
+  if (match(line, /^[a-z_0-9]+at2?\([0-9]+<[^>]*>, "[^"]*"/)) {
+    # A call relative to a directory descriptor: the name in that directory.
+    path = substr(line, index(line, "<") + 1)
+    sub(/>.*/, "", path)
+    name_in = line
+    sub(/^[^"]*"/, "", name_in)
+    sub(/".*/, "", name_in)
+    if (name_in != "") path = path "/" name_in
+  } else if (match(line, /^[a-z_0-9]+\([0-9]+</)) {
     fd = substr(line, index(line, "(") + 1) + 0
     path = substr(line, RLENGTH + 1)
     sub(/>.*/, "", path)

@@ -50,6 +50,7 @@ enum { BLOCK = 128, READ_BLOCK = 65536, LINE_MAX_BYTES = 255, ENTRY_COUNT_MAX = 
 
 struct reader {
   int fd;
+  struct stat st;
   unsigned char buf[READ_BLOCK];
   int pos, used, ended;
 };
@@ -58,9 +59,10 @@ static void fail(void) {
   _exit(1);
 }
 
+/* Without waiting, and only a regular file. */
 static void reader_open(struct reader* r, const char* name) {
-  r->fd = open(name, O_RDONLY | O_CLOEXEC | O_NOCTTY);
-  if (r->fd < 0) fail();
+  r->fd = open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (r->fd < 0 || fstat(r->fd, &r->st) != 0 || !S_ISREG(r->st.st_mode)) fail();
   r->pos = r->used = r->ended = 0;
 }
 
@@ -152,86 +154,101 @@ static void gather_line(struct settings_out* s, const unsigned char* bytes, size
   s->used += count + 2;
 }
 
-static void directory_of(const char* path, char* directory) {
+/* The directory of the target, from which everything else is done: the current one needs no
+ * descriptor. Sets *last to the name in it. */
+static int open_directory_of(const char* path, const char** last) {
   const char* slash = strrchr(path, '/');
   if (slash == NULL) {
-    strcpy(directory, ".");
-    return;
+    *last = path;
+    return AT_FDCWD;
   }
+  char directory[PATH_MAX];
   memcpy(directory, path, (size_t)(slash - path));
   directory[slash - path] = '\0';
-}
-
-/* The target must be no link: the benchmark's files are none. */
-static void not_a_link(const char* path) {
-  char link[1];
-  if (readlink(path, link, sizeof link) >= 0) fail();
-}
-
-/* Opens the target for writing without emptying it, to learn that it may be written; gives its
- * status, and whether it exists. */
-static int probe(const char* path, struct stat* st, int read_attributes) {
-  int fd = open(path, O_WRONLY | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) {
-    if (errno != ENOENT) fail();
-    return 0;
-  }
-  if (fstat(fd, st) != 0 || !S_ISREG(st->st_mode) || st->st_nlink > 1) fail();
-  char names[1024];
-  if (read_attributes && flistxattr(fd, names, sizeof names) != 0) fail();
-  close(fd);
-  return 1;
-}
-
-static int new_file_beside(const char* directory, const struct stat* old) {
-  int fd = open(directory, O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  *last = slash + 1;
+  int fd = openat(AT_FDCWD, directory, O_PATH | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) fail();
-  if (old != NULL && (fchown(fd, old->st_uid, old->st_gid) != 0 ||
-                      fchmod(fd, old->st_mode & 07777) != 0)) {
-    fail();
-  }
   return fd;
 }
 
-static void put_in_place(int fd, const char* directory, const char* path) {
+/* Opens the target for writing without emptying it, without following a link and without
+ * waiting, to learn that it may be written; gives its descriptor and status, or -1 when there
+ * is none. The benchmark's files are no links and belong to the user. */
+static int probe(int directory, const char* name, int access, struct stat* st,
+                 int read_attributes) {
+  uid_t user = geteuid();
+  int fd = openat(directory, name, access | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    if (errno != ENOENT) fail();
+    return -1;
+  }
+  if (fstat(fd, st) != 0 || !S_ISREG(st->st_mode) || st->st_nlink > 1 || st->st_uid != user) {
+    fail();
+  }
+  char names[1024];
+  if (read_attributes && flistxattr(fd, names, sizeof names) != 0) fail();
+  return fd;
+}
+
+static int new_file_beside(int directory, const struct stat* old) {
+  int fd = openat(directory, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  if (fd < 0) fail();
+  if (old != NULL && fchown(fd, old->st_uid, old->st_gid) != 0) fail();
+  return fd;
+}
+
+/* The mode last, then the name, then the rename. */
+static void put_in_place(int fd, int directory, const char* name, const struct stat* old) {
   char self[32];
-  char name[PATH_MAX];
+  char temporary[32];
   struct timespec now;
   clock_gettime(CLOCK_REALTIME, &now);
   snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
-  snprintf(name, sizeof name, "%s/.quimbelo-%08x", directory, (unsigned)now.tv_nsec);
-  if (linkat(AT_FDCWD, self, AT_FDCWD, name, AT_SYMLINK_FOLLOW) != 0 || rename(name, path) != 0 ||
-      close(fd) != 0) {
+  snprintf(temporary, sizeof temporary, ".quimbelo-%08x", (unsigned)now.tv_nsec);
+  if ((old != NULL && fchmod(fd, old->st_mode & 07777) != 0) ||
+      linkat(AT_FDCWD, self, directory, temporary, AT_SYMLINK_FOLLOW) != 0 ||
+      renameat(directory, temporary, directory, name) != 0 || close(fd) != 0) {
     fail();
   }
 }
 
-/* The close of the settings' replacement. */
-static void replace_settings(const char* cfg, const struct settings_out* s) {
-  int fd = open(cfg, O_RDWR | O_CLOEXEC | O_NOCTTY);
+/* The close of the settings' replacement: the file opened at the start of the write-back,
+ * still the one read (the same inode) and holding the bytes read, compared with the new
+ * bytes. */
+static void replace_settings(int fd, const struct stat* read_status, const unsigned char* read_bytes,
+                             size_t read_length, const struct settings_out* s) {
   struct stat st;
-  if (fd < 0 || fstat(fd, &st) != 0) fail();
-  if (st.st_size == (off_t)s->used) {
-    unsigned char current[sizeof s->bytes];
-    if (pread(fd, current, s->used, 0) != (ssize_t)s->used) fail();
-    if (memcmp(current, s->bytes, s->used) == 0) {
-      close(fd);
-      return; /* unchanged: left as it is */
-    }
+  if (fstat(fd, &st) != 0) fail();
+  unsigned char current[4096];
+  size_t wanted = st.st_size < (off_t)sizeof current ? (size_t)st.st_size : sizeof current;
+  if (pread(fd, current, wanted, 0) != (ssize_t)wanted) fail();
+  if (wanted == s->used && memcmp(current, s->bytes, s->used) == 0) {
+    close(fd);
+    return; /* unchanged: left as it is */
+  }
+  if (st.st_ino != read_status->st_ino || wanted != read_length ||
+      memcmp(current, read_bytes, read_length) != 0) {
+    fail(); /* changed since it was read: the benchmark's file never is */
   }
   char names[1024];
   if (st.st_nlink > 1 || flistxattr(fd, names, sizeof names) != 0) fail();
   close(fd);
-  int new_fd = new_file_beside(".", &st);
+  int new_fd = new_file_beside(AT_FDCWD, &st);
   if (write(new_fd, s->bytes, s->used) != (ssize_t)s->used || fsync(new_fd) != 0) fail();
-  put_in_place(new_fd, ".", cfg);
+  struct stat now;
+  if (fstatat(AT_FDCWD, "QUIMBELO.CFG", &now, AT_SYMLINK_NOFOLLOW) != 0 ||
+      now.st_ino != st.st_ino) {
+    fail();
+  }
+  put_in_place(new_fd, AT_FDCWD, "QUIMBELO.CFG", &st);
 }
 
-/* ---- the console: one write per line ---- */
+/* ---- the console: the controlling terminal, one write per line; without one, nothing ---- */
 
-static int console_fd = STDERR_FILENO;
+static int console_fd = -1;
 
 static void console_line(const char* text, size_t length) {
+  if (console_fd < 0) return;
   char out[3 * LINE_MAX_BYTES + 2];
   memcpy(out, text, length);
   memcpy(out + length, "\r\n", 2);
@@ -269,11 +286,10 @@ int main(void) {
   set_handler(SIGHUP, on_signal, 0, NULL);
   set_handler(SIGPIPE, SIG_IGN, 0, NULL);
   set_handler(SIGXFSZ, SIG_IGN, 0, NULL);
-  int tty = open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
-  if (tty >= 0) console_fd = tty;
+  console_fd = open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
   struct termios saved_settings;
   int echo_changed = 0;
-  int on_terminal = isatty(console_fd);
+  int on_terminal = console_fd >= 0;
   if (on_terminal && tcgetpgrp(console_fd) == getpgrp() &&
       tcgetattr(console_fd, &saved_settings) == 0) {
     struct termios quiet = saved_settings;
@@ -309,13 +325,17 @@ int main(void) {
     settings_length[i] = n;
     read_line(&r, line); /* the rest of the number's line */
   }
+  /* What was read, kept for the write-back: the file and its bytes. */
+  static unsigned char read_bytes[4096];
+  struct stat read_status = r.st;
+  size_t read_length = (size_t)r.used < sizeof read_bytes ? (size_t)r.used : sizeof read_bytes;
+  memcpy(read_bytes, r.buf, read_length);
   reader_close(&r);
 
   /* Write them back: gathered, and compared with the file at the close. */
-  const char* cfg = "QUIMBELO.CFG";
-  not_a_link(cfg);
   struct stat st;
-  if (!probe(cfg, &st, 0)) fail();
+  int cfg_fd = probe(AT_FDCWD, "QUIMBELO.CFG", O_RDWR, &st, 0);
+  if (cfg_fd < 0) fail();
   static struct settings_out out;
   gather_line(&out, settings[0], (size_t)settings_length[0]);
   gather_line(&out, settings[1], (size_t)settings_length[1]);
@@ -336,10 +356,10 @@ int main(void) {
   gather_line(&out, settings[2], (size_t)settings_length[2]);
   gather_line(&out, settings[3], (size_t)settings_length[3]);
   gather_line(&out, settings[4], (size_t)settings_length[4]);
-  replace_settings(cfg, &out);
+  replace_settings(cfg_fd, &read_status, read_bytes, read_length, &out);
 
   /* The banner: line 1 with its ESC shown as a glyph, then five lines. Without a terminal
-   * line 1 is left out, as quimbelo leaves out what its clear would erase from a screen. */
+   * nothing is shown. */
   static const char kRule[] = "-----------------------------------------------------";
   static const char kLine1[] = "\xe2\x86\x90[0;37m";
   if (on_terminal) console_line(kLine1, sizeof kLine1 - 1);
@@ -373,24 +393,25 @@ int main(void) {
   reader_close(&r);
 
   /* The screen file: a new file beside it, renamed over it when complete. */
-  char directory[PATH_MAX];
-  directory_of(path, directory);
-  not_a_link(path);
+  const char* screen_name;
+  int directory = open_directory_of(path, &screen_name);
   struct stat old_screen;
-  int screen_exists = probe(path, &old_screen, 1);
+  int old_fd = probe(directory, screen_name, O_WRONLY, &old_screen, 1);
   struct writer w;
   w.used = 0;
-  w.fd = new_file_beside(directory, screen_exists ? &old_screen : NULL);
+  w.fd = new_file_beside(directory, old_fd >= 0 ? &old_screen : NULL);
+  if (old_fd >= 0) close(old_fd);
   check_device(w.fd);
   append(&w, screen_template, (size_t)(screen_template_end - screen_template));
   flush(&w);
-  put_in_place(w.fd, directory, path);
+  put_in_place(w.fd, directory, screen_name, old_fd >= 0 ? &old_screen : NULL);
+  if (directory != AT_FDCWD) close(directory);
 
   /* The pause, then the end of the run. */
   volatile int16_t counter = 0;
   while (counter != 32000) counter = (int16_t)(counter + 1);
   if (echo_changed) tcsetattr(console_fd, TCSANOW, &saved_settings);
-  if (console_fd != STDERR_FILENO) close(console_fd);
+  if (console_fd >= 0) close(console_fd);
   sigaction(SIGINT, &saved_interrupt, NULL);
   return 0;
 }
