@@ -154,7 +154,7 @@ void build_line(const Placement& p, std::string& line, std::vector<DollarReplace
 }
 
 // 0 when the line fits, or how it does not.
-FitFailure check_line(const std::string& line, int& excess, int& record) {
+FitFailure fit_failure_of(const std::string& line, int& excess, int& record) {
   int over = static_cast<int>(line.size()) - kTextMaximum;
   if (over > 0) {
     excess = over;
@@ -187,7 +187,7 @@ bool place(const Rows& quote, const Rows& attribution, FittedEntry& fitted, int&
     build_line(p, fitted.line, fitted.dollars);
     int excess = 0;
     int record = 0;
-    FitFailure failure = check_line(fitted.line, excess, record);
+    FitFailure failure = fit_failure_of(fitted.line, excess, record);
     if (failure == FitFailure::none) return true;
     if (best_failure == FitFailure::none || excess < best_excess) {
       best_failure = failure;

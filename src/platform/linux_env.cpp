@@ -84,7 +84,7 @@ ErrorNumber LinuxEnv::open_existing(const char* name, Handle* handle) {
     *handle = -1;
     return failed(SystemError{err}, FileCall::open_existing, name);
   }
-  start_record(read_, name, *handle, status);
+  note_open(read_, name, *handle, status);
   return kOk;
 }
 
@@ -102,7 +102,7 @@ ErrorNumber LinuxEnv::create_replacement(const char* name, Replacement kind, Han
 ErrorNumber LinuxEnv::fetch(Handle handle, uint8_t* buffer, std::size_t capacity,
                             std::size_t* got) {
   ErrorNumber error = waited(read_waiting(handle, buffer, capacity, got), FileCall::fetch, nullptr);
-  if (error == kOk) record_fetched(read_, handle, buffer, *got);
+  if (error == kOk) note_fetched(read_, handle, buffer, *got);
   return error;
 }
 
@@ -128,7 +128,7 @@ ErrorNumber LinuxEnv::close(Handle handle) {
     if (error != kOk) last_errno_ = replacement_.system_error;
     return error;
   }
-  if (handle == read_.fd) read_.fd = -1;  // the record stays, for a write-back
+  if (handle == read_.fd) read_.fd = -1;  // what was read stays known, for a write-back
   return failed(close_descriptor(handle), FileCall::close, nullptr);
 }
 

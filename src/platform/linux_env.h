@@ -4,8 +4,8 @@
 
 #include "platform/env.h"
 #include "platform/errno_mapping.h"
+#include "platform/last_read.h"
 #include "platform/linux_console.h"
-#include "platform/read_record.h"
 #include "platform/replacement.h"
 #include "platform/signal_flags.h"
 
@@ -43,7 +43,7 @@ class LinuxEnv final : public Env {
   LinuxConsole console_{};
   SavedSignalHandling saved_signals_{};
   PendingReplacement replacement_{};
-  ReadRecord read_{};  // the file read last, for a durable replacement of the same name
+  LastRead read_{};  // the file read last, for a durable replacement of the same name
   SystemError last_errno_ = kNoSystemError;
 };
 

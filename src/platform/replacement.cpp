@@ -274,7 +274,7 @@ ErrorNumber complete_durable(PendingReplacement& replacement) {
 }  // namespace
 
 ErrorNumber begin_replacement(PendingReplacement& replacement, const char* name, Replacement kind,
-                              const ReadRecord* read, Handle* handle) {
+                              const LastRead* read, Handle* handle) {
   abandon_replacement(replacement);  // one at a time
   replacement.system_error = kNoSystemError;
   replacement.kind = kind;
@@ -300,7 +300,7 @@ ErrorNumber begin_replacement(PendingReplacement& replacement, const char* name,
   }
   if (kind != Replacement::durable) return begin_streaming(replacement, name, handle);
   // The write-back goes only to the file read under this name: compared at the close.
-  replacement.read = read != nullptr && record_names(*read, name) ? read : nullptr;
+  replacement.read = read != nullptr && last_read_named(*read, name) ? read : nullptr;
   replacement.stage = ReplacementStage::gathering;
   replacement.gathered_length = 0;
   *handle = kGatheredReplacement;

@@ -9,7 +9,7 @@
 // and a directory are refused, see open_target).
 //
 // Durable (the settings): the bytes are gathered in memory. When the file was read under the
-// same name (read_record.h), the write-back goes only to that file (same device and inode)
+// same name (last_read.h), the write-back goes only to that file (same device and inode)
 // and only while it still holds the bytes read: otherwise the close leaves it alone and gives
 // kLeftAsChanged. The same bytes as the new ones leave it untouched. Otherwise they go to a
 // new file beside it, which is flushed to disk, gets the old file's owner, extended
@@ -35,7 +35,7 @@
 #include "platform/env.h"
 #include "platform/error_numbers.h"
 #include "platform/file_attributes.h"
-#include "platform/read_record.h"
+#include "platform/last_read.h"
 #include "platform/target_path.h"
 #include "platform/temporary_file.h"
 
@@ -48,7 +48,7 @@ struct PendingReplacement {
   Replacement kind;
   TargetPath target;        // the directory and the name the walk ended at
   TargetFile old;           // gathering, in place: the old file, open; fd -1 when there is none
-  const ReadRecord* read;   // gathering: the file read under the same name, or null
+  const LastRead* read;     // gathering: the file read under the same name, or null
   TemporaryFile temporary;  // streaming: the new file
   bool has_old_mode;        // streaming: the new file takes the old file's mode at the close
   mode_t old_mode;
@@ -57,10 +57,10 @@ struct PendingReplacement {
   SystemError system_error;  // the errno of the last failure, if it had one
 };
 
-// The operations of the Env calls, with their error numbers. read is the record of the file
-// read last, or null.
+// The operations of the Env calls, with their error numbers. read is what was read last, or
+// null.
 ErrorNumber begin_replacement(PendingReplacement& replacement, const char* name, Replacement kind,
-                              const ReadRecord* read, Handle* handle);
+                              const LastRead* read, Handle* handle);
 // Gathering: takes what room is left.
 void gather(PendingReplacement& replacement, const uint8_t* bytes, std::size_t count,
             std::size_t* taken);

@@ -16,7 +16,7 @@ namespace quimbelo {
 inline constexpr std::size_t kReadBytesKept = 4096;
 inline constexpr std::size_t kReadNameMaximum = 256;
 
-struct ReadRecord {
+struct LastRead {
   bool valid;                   // a file was opened under name, and it is the one below
   char name[kReadNameMaximum];  // as given to the open
   int fd;                       // while it is open; -1 after its close
@@ -28,18 +28,18 @@ struct ReadRecord {
   std::size_t kept;
 };
 
-// A new record for the file just opened under name with this status.
-void start_record(ReadRecord& record, const char* name, int fd, const struct stat& status);
+// Notes the file just opened under name with this status; it is what was read last from now.
+void note_open(LastRead& last, const char* name, int fd, const struct stat& status);
 // Bytes fetched from fd, in order.
-void record_fetched(ReadRecord& record, int fd, const uint8_t* bytes, std::size_t count);
+void note_fetched(LastRead& last, int fd, const uint8_t* bytes, std::size_t count);
 
-// Whether the record is of a file opened under name.
-bool record_names(const ReadRecord& record, const char* name);
-bool same_file(const ReadRecord& record, const struct stat& status);
+// Whether what was read last is a file opened under name.
+[[nodiscard]] bool last_read_named(const LastRead& last, const char* name);
+[[nodiscard]] bool same_file(const LastRead& last, const struct stat& status);
 
 // Whether the file of this status, whose first bytes are current, is still the file read
 // and holds the bytes read.
-[[nodiscard]] bool still_as_read(const ReadRecord& record, const struct stat& status,
+[[nodiscard]] bool still_as_read(const LastRead& last, const struct stat& status,
                                  const uint8_t* current, std::size_t current_length);
 
 // Reads the first bytes of the open file into current: as many as it has, up to its capacity.
