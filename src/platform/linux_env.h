@@ -1,6 +1,11 @@
 #pragma once
-// The program's operating system: Linux through POSIX calls. EINTR is met in one way, told in
-// system_calls.h; errno becomes an error number in one place (errno_mapping.h).
+// The program's operating system: Linux through POSIX calls. Which file does what:
+// linux_env.cpp each Env call; errno_mapping.h errno to error number, in one place;
+// system_calls.h EINTR and the calls that may wait, one way everywhere; signal_flags.h signals;
+// replacement.h a replacement up to its close: target_path.h and link_protection.h find its
+// file, temporary_file.h and file_attributes.h make the new file the same file,
+// in_place_rewrite.h where none can be, last_read.h what was read; linux_console.h and
+// cp437_glyphs.h the console; path_parts.h, path_queries.h paths; failure_cause.h causes.
 
 #include "platform/env.h"
 #include "platform/errno_mapping.h"
