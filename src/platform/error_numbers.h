@@ -8,7 +8,7 @@
 namespace quimbelo {
 
 // What a file call or statement gives: kOk, the number of a failure (1 to 255, which ends the
-// run with the error report and that exit status), or one of the stops below.
+// run with the error report and that exit status), one of the stops below, or kLeftAsChanged.
 enum class [[nodiscard]] ErrorNumber : uint16_t{};
 
 inline constexpr ErrorNumber kOk{0};
@@ -26,10 +26,11 @@ inline constexpr ErrorNumber kErrorReadFault{161};
 inline constexpr ErrorNumber kErrorGeneralFailure{162};
 
 // The stops of a run: not failures of a file but ways for the platform to end the run; they
-// never reach the report or the exit status as such.
-inline constexpr ErrorNumber kStopBreak{
-    256};  // the break key was pressed while the console showed output
-inline constexpr ErrorNumber kStopTerminated{257};  // the operating system asked the process to end
+// never reach the report or the exit status as such. kStopBreak: the break key was pressed
+// while the console showed output; kStopTerminated: the operating system asked the process to
+// end.
+inline constexpr ErrorNumber kStopBreak{256};
+inline constexpr ErrorNumber kStopTerminated{257};
 
 // Not a failure: the close of a durable replacement found that the file had changed since it
 // was read, or that its name led to another file, and left it as it was; the run goes on with
