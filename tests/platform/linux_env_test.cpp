@@ -15,6 +15,7 @@
 #include <climits>
 #include <csignal>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -286,6 +287,73 @@ TEST_F(LinuxEnvFiles, ADurableReplacementHoldsAtMostItsMaximum) {
   env_.finish();
   EXPECT_EQ(dir_.read("SMALL.CFG"), "old\r\n");
   EXPECT_EQ(dir_.names(), std::set<std::string>{"SMALL.CFG"});
+}
+
+// A durable replacement of the file last read goes only to that file, and only while it holds
+// the bytes read; whatever happened to it in between decides.
+TEST_F(LinuxEnvFiles, ADurableReplacementOfTheFileReadKeepsAChangeMadeSince) {
+  const std::string read_bytes = "alt\r\n";
+  const std::string new_bytes = "neu\r\n";
+  struct Case {
+    const char* name;
+    void (*in_between)(const testing::TempDir& dir);
+    ErrorNumber close;                 // what the replacement's close gives
+    std::optional<std::string> after;  // the file's bytes afterwards, nullopt for no file
+  };
+  const Case cases[] = {
+      {"nothing", [](const testing::TempDir&) {}, kOk, new_bytes},
+      {"an edit of the same length",
+       [](const testing::TempDir& dir) {
+         int fd = open(dir.file("S.CFG").c_str(), O_WRONLY | O_CLOEXEC);
+         EXPECT_EQ(pwrite(fd, "ALT", 3, 0), 3);
+         close(fd);
+       },
+       kLeftAsChanged, std::string("ALT\r\n")},
+      {"a line added", [](const testing::TempDir& dir) { dir.write("S.CFG", "alt\r\nmehr\r\n"); },
+       kLeftAsChanged, std::string("alt\r\nmehr\r\n")},
+      {"another file of the same bytes renamed over it",
+       [](const testing::TempDir& dir) {
+         dir.write("OTHER", "alt\r\n");
+         EXPECT_EQ(rename(dir.file("OTHER").c_str(), dir.file("S.CFG").c_str()), 0);
+       },
+       kLeftAsChanged, std::string("alt\r\n")},
+      {"the new bytes written by someone else",
+       [](const testing::TempDir& dir) { dir.write("S.CFG", "neu\r\n"); }, kOk, new_bytes},
+      {"removed",
+       [](const testing::TempDir& dir) { EXPECT_EQ(unlink(dir.file("S.CFG").c_str()), 0); },
+       kLeftAsChanged, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dir_.write("S.CFG", read_bytes);
+    assign_file(file_, "S.CFG");
+    ASSERT_EQ(open_for_reading(file_, env_), kOk);
+    BoundedString line{};
+    ASSERT_EQ(read_line(file_, line), kOk);
+    ASSERT_EQ(close_file(file_), kOk);
+    ASSERT_EQ(open_for_replacing(file_, env_, Replacement::durable), kOk);
+    c.in_between(dir_);
+    ASSERT_EQ(write_line(file_, "neu"), kOk);
+    EXPECT_EQ(close_file(file_), c.close);
+    if (c.after) {
+      EXPECT_EQ(dir_.read("S.CFG"), *c.after);
+    } else {
+      EXPECT_FALSE(dir_.exists("S.CFG"));
+    }
+    EXPECT_LE(dir_.names().size(), 1u) << "a file left beside it";
+    static_cast<void>(unlink("S.CFG"));
+  }
+  // A name that was not the one read is written back as before.
+  dir_.write("READ.CFG", read_bytes);
+  dir_.write("OTHER.CFG", "anders\r\n");
+  assign_file(file_, "READ.CFG");
+  ASSERT_EQ(open_for_reading(file_, env_), kOk);
+  ASSERT_EQ(close_file(file_), kOk);
+  assign_file(file_, "OTHER.CFG");
+  ASSERT_EQ(open_for_replacing(file_, env_, Replacement::durable), kOk);
+  ASSERT_EQ(write_line(file_, "neu"), kOk);
+  EXPECT_EQ(close_file(file_), kOk);
+  EXPECT_EQ(dir_.read("OTHER.CFG"), new_bytes);
 }
 
 TEST_F(LinuxEnvFiles, MoreAttributesThanANewFileCanTakeAreKeptInPlace) {
