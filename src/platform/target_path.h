@@ -7,7 +7,9 @@
 // (its owner against its directory's, then its content), and the walk goes on from the
 // directory it leads to, at most 40 links as the kernel follows them. Nothing is looked up by
 // name twice: the file is then created, renamed or rewritten relative to the directory the
-// walk ended in.
+// walk ended in. (The kernel counts the links of the directories on the way in the same 40;
+// here each directory part has the kernel's own count, so a path that mixes links of both
+// kinds may pass with more than 40 in all.)
 
 #include <sys/stat.h>
 
