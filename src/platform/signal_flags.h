@@ -1,6 +1,6 @@
 #pragma once
 // What the signal handlers tell the main flow. The handlers only set bits here; the main flow
-// reads and clears them at its own checks.
+// reads and clears them where it looks for them.
 
 #include <signal.h>
 

@@ -52,7 +52,7 @@ WaitOutcome open_target(const char* name, int access, TargetPath& target, Target
 // As open_target, but only looks: the error that open_target would give now (the protections,
 // the kinds refused, a read-only file, a FIFO without a reader), found out without opening the
 // file for writing, and the status of the file if one has the name (file.fd stays -1). For a
-// check that writes nothing.
+// look that writes nothing, as quimbelo-check's audit.
 SystemError look_at_target(const char* name, TargetPath& target, TargetFile& file);
 
 // Closes the directory of a walk, if one is open.

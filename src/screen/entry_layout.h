@@ -6,7 +6,7 @@
 
 namespace quimbelo {
 
-// The limits of the layout, for everyone who writes or checks an entry line.
+// The limits of the layout, for everyone who writes or audits an entry line.
 //
 // A text k of 2 to 6 is cut from the window of bytes after its marker; texts 2 to 5 end at a
 // "$" inside that window, so they keep one byte less than text 6.
