@@ -125,14 +125,20 @@ int open_leased(const TargetPath& target, int access, TargetFile& file) {
   return err;
 }
 
-int walk(const char* name, int access, TargetPath& target, TargetFile& file) {
+// Splits the name into its directory, opened by the kernel, and its last part; nothing of the
+// file itself is looked at yet.
+int begin_walk(const char* name, TargetPath& target, TargetFile& file) {
   target.directory_fd = -1;
   file.fd = -1;
   file.exists = false;
   PathBuffer directory;
   if (!directory_of(name, directory) || !last_part_of(name, target.name)) return ENAMETOOLONG;
   target.directory_fd = open_directory(AT_FDCWD, directory);
-  if (target.directory_fd == -1) return errno;
+  return target.directory_fd == -1 ? errno : 0;
+}
+
+int walk(const char* name, int access, TargetPath& target, TargetFile& file) {
+  if (int err = begin_walk(name, target, file); err != 0) return err;
   const uid_t user = geteuid();
   for (int hops = 0;;) {
     if (file.fd < 0) {
@@ -186,13 +192,7 @@ int look_at_file(const TargetPath& target, const struct stat& status, uid_t user
 }
 
 int look(const char* name, TargetPath& target, TargetFile& file) {
-  target.directory_fd = -1;
-  file.fd = -1;
-  file.exists = false;
-  PathBuffer directory;
-  if (!directory_of(name, directory) || !last_part_of(name, target.name)) return ENAMETOOLONG;
-  target.directory_fd = open_directory(AT_FDCWD, directory);
-  if (target.directory_fd == -1) return errno;
+  if (int err = begin_walk(name, target, file); err != 0) return err;
   const uid_t user = geteuid();
   for (int hops = 0;;) {
     if (fstatat(target.directory_fd, target.name, &file.status, AT_SYMLINK_NOFOLLOW) != 0) {
