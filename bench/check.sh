@@ -110,6 +110,6 @@ for kind in clean long; do
   if [[ $kind == clean ]]; then clean_ratio=$ratio; fi
 done
 echo
-verdict=$(awk -v r="$clean_ratio" 'BEGIN { print (r <= 2) ? "ok" : "OVER THE TARGET" }')
-echo "Target: checking the list without findings takes at most twice as long as one run: $clean_ratio ($verdict)."
+verdict=$(awk -v r="$clean_ratio" 'BEGIN { print (r <= 1.5) ? "ok" : "OVER THE TARGET" }')
+echo "Target: checking the list without findings takes at most 1.5 times as long as one run: $clean_ratio ($verdict)."
 echo "With a finding on every entry the time goes into writing 65,534 lines; it has no target."
