@@ -66,7 +66,8 @@ class Env {
   // waiting. kStopTerminated when an ending signal comes while the open waits (for another
   // process's lease on the file).
   virtual ErrorNumber open_existing(const char* name, Handle* handle) = 0;
-  // Creates or empties the file, for writing.
+  // Creates or empties the file, for writing: kErrorPathNotFound when its directory does not
+  // exist, kErrorAccessDenied for a file or directory that may not be written.
   virtual ErrorNumber create_file(const char* name, Handle* handle) = 0;
   // Opens a file so that what is written replaces its content only at a successful close:
   // until then, and after any failure, the previous content (or no file) is what everyone
@@ -94,6 +95,8 @@ class Env {
   // Frees a handle without letting a replacement replace anything: what it was to replace
   // stays as it was. Nothing it meets can be reported: the caller is giving the file up.
   virtual void discard(Handle handle) = 0;
+  // Whether an open handle is a character device (kConsole is), whose lines are passed on one
+  // by one.
   virtual ErrorNumber is_character_device(Handle handle, bool* result) = 0;
   // The operating system's own code (errno) for the last file call that failed, none when it
   // gave none, as for a write that took fewer bytes than it was given.
