@@ -63,11 +63,20 @@ std::optional<std::string> read_if_there(const std::string& path) {
   return bytes;
 }
 
-// The five values as the program reads them, followed by nothing but dropped sixth lines.
-bool settings_keep_their_values(const std::string& bytes) {
+// The five values as the program reads them, followed by nothing but dropped sixth lines. A
+// file rewritten in place is cut to length while the reader may be reading it: the kernel can
+// then hand the reader the cut bytes as zeros, up to the length it saw before the cut. The
+// program never reads past the fifth line, so such zeros after it change no value.
+bool settings_keep_their_values(const std::string& bytes, Settings settings) {
   if (!bytes.starts_with(kSettings)) return false;
-  for (std::size_t at = kSettings.size(); at < bytes.size(); at += kSixthLine.size()) {
-    if (bytes.compare(at, kSixthLine.size(), kSixthLine) != 0) return false;
+  std::size_t end = bytes.size();
+  if (settings == Settings::in_place) {
+    while (end > kSettings.size() && bytes[end - 1] == '\0') --end;
+  }
+  for (std::size_t at = kSettings.size(); at < end; at += kSixthLine.size()) {
+    if (end - at < kSixthLine.size() || bytes.compare(at, kSixthLine.size(), kSixthLine) != 0) {
+      return false;
+    }
   }
   return true;
 }
@@ -110,7 +119,7 @@ class ConcurrentRuns : public ::testing::TestWithParam<Crowd> {
   // What a reader sees at this moment: empty when all is well.
   std::string look(const std::set<std::string>& screens) const {
     std::optional<std::string> settings = read_if_there(dir_.file("QUIMBELO.CFG"));
-    if (!settings || !settings_keep_their_values(*settings)) {
+    if (!settings || !settings_keep_their_values(*settings, GetParam().settings)) {
       return "settings seen as: " + settings.value_or("(no file)");
     }
     for (int copy = 0; copy < (GetParam().one_ra_each ? kCopies : 1); ++copy) {
