@@ -61,10 +61,12 @@ void flow_words(const std::vector<EntryLine>& lines, std::size_t first, std::siz
 }
 
 enum class Breaks : uint8_t {
-  as_written,     // every line a row, as the author broke them
-  long_ones_cut,  // a line too long for a row flows on into the next rows
-  without_gaps,   // the same, without the empty lines between stanzas
-  reflowed,       // all words filled into rows
+  as_written,      // every line a row, as the author broke them
+  stanzas_filled,  // a stanza with a line too long for a row has its words filled into rows
+  without_gaps,    // the same, without the empty lines between stanzas
+  reflowed,        // all words filled into rows
+  lines_cut,       // only the lines too long for a row flow on, into rows of their own: full
+                   // rows can be too many bytes for a line of the screen file where these fit
 };
 
 void rows_of(const std::vector<EntryLine>& lines, Breaks breaks, Rows& rows) {
@@ -73,17 +75,35 @@ void rows_of(const std::vector<EntryLine>& lines, Breaks breaks, Rows& rows) {
     flow_words(lines, 0, lines.size(), rows);
     return;
   }
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const EntryLine& line = lines[i];
-    if (line.text.empty()) {
+  const std::size_t width = static_cast<std::size_t>(kInnerBoxWidth);
+  for (std::size_t i = 0; i < lines.size();) {
+    if (lines[i].text.empty()) {
       if (breaks != Breaks::without_gaps) rows.push_back(Row{});
-    } else if (line.text.size() <= static_cast<std::size_t>(kInnerBoxWidth)) {
-      rows.push_back(Row{line.text, std::vector<int>(line.text.size(), line.number)});
-    } else if (breaks == Breaks::as_written) {
-      rows.push_back(Row{line.text, {}});  // too long: this way cannot fit
-    } else {
-      flow_words(lines, i, 1, rows);
+      ++i;
+      continue;
     }
+    // A stanza: the lines up to the next empty one.
+    std::size_t end = i;
+    bool too_long = false;
+    for (; end < lines.size() && !lines[end].text.empty(); ++end) {
+      too_long = too_long || lines[end].text.size() > width;
+    }
+    if (too_long && breaks != Breaks::as_written && breaks != Breaks::lines_cut) {
+      // Cutting the long line alone would leave its last words on a row of their own.
+      flow_words(lines, i, end - i, rows);
+    } else {
+      for (; i < end; ++i) {
+        const EntryLine& line = lines[i];
+        if (line.text.size() <= width) {
+          rows.push_back(Row{line.text, std::vector<int>(line.text.size(), line.number)});
+        } else if (breaks == Breaks::lines_cut) {
+          flow_words(lines, i, 1, rows);
+        } else {
+          rows.push_back(Row{line.text, {}});  // too long as written: this way cannot fit
+        }
+      }
+    }
+    i = end;
   }
 }
 
@@ -209,10 +229,10 @@ void fit_entry(const std::vector<EntryLine>& quote, const std::vector<EntryLine>
   int best_excess = 0;
   int best_record = 0;
   int fewest_rows = 0;
-  for (Breaks breaks :
-       {Breaks::as_written, Breaks::long_ones_cut, Breaks::without_gaps, Breaks::reflowed}) {
+  for (Breaks breaks : {Breaks::as_written, Breaks::stanzas_filled, Breaks::without_gaps,
+                        Breaks::reflowed, Breaks::lines_cut}) {
     rows_of(quote, breaks, quote_rows);
-    rows_of(attribution, breaks == Breaks::as_written ? breaks : Breaks::long_ones_cut,
+    rows_of(attribution, breaks == Breaks::as_written ? breaks : Breaks::stanzas_filled,
             attribution_rows);
     if (!all_fit(quote_rows) || !all_fit(attribution_rows)) continue;
     int rows = static_cast<int>(quote_rows.size() + attribution_rows.size());

@@ -73,6 +73,14 @@ const FixtureCase kCases[] = {
      "Zeilen verteilt, ohne ein Wort zu verlieren.$5$6\r\n",
      "quimbelo-import: 1 entry read, 1 written; the same words: 1 re-flowed to fit the rows\n",
      0},
+    {"a cookie wrapped wider than the box flows on into its next line, leaving no word alone",
+     {},
+     "Man wird zuletzt tolerant, denkt man, gegen die Menschen; aber man ist\n"
+     "nur gleichg\xC3\xBCltig.\n\t\t-- Jean Paul\n%\n",
+     "$2Man wird zuletzt tolerant, denkt man, gegen die Menschen; aber man$3ist nur "
+     "gleichg\x81ltig.$4$5$6-- Jean Paul\r\n",
+     "quimbelo-import: 1 entry read, 1 written; the same words: 1 re-flowed to fit the rows\n",
+     0},
     {"six rows and 255 bytes fit just so",
      {},
      repeat(words(41) + "\n", 5) + words(40) + "\n",
