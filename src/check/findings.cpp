@@ -135,15 +135,6 @@ void add_summary(Findings& findings, int entries) {
   append_line(findings, text, used);
 }
 
-void add_line(Findings& findings, const char* format, ...) {
-  char text[kFindingLineMaximum];
-  va_list arguments;
-  va_start(arguments, format);
-  int result = std::vsnprintf(text, sizeof text, format, arguments);
-  va_end(arguments);
-  append_line(findings, text, written_length(result, 0));
-}
-
 ErrorNumber flush_findings(Findings& findings) {
   ErrorNumber error = findings.env->print(kStandardOutput, findings.pending,
                                           static_cast<std::size_t>(findings.pending_length));

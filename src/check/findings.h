@@ -62,9 +62,6 @@ struct GroupedNumber {
 };
 GroupedNumber grouped(long long count);
 
-// A line that is no finding, such as the summary.
-void add_line(Findings& findings, const char* format, ...) __attribute__((format(printf, 2, 3)));
-
 // Writes what is gathered; gives the first error of a write to standard output.
 ErrorNumber flush_findings(Findings& findings);
 

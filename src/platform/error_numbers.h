@@ -37,10 +37,6 @@ inline constexpr ErrorNumber kStopTerminated{257};
 // the values it read. Never a stop, never in the report.
 inline constexpr ErrorNumber kLeftAsChanged{258};
 
-constexpr bool is_stop(ErrorNumber error) {
-  return error == kStopBreak || error == kStopTerminated;
-}
-
 // The number as the report and the exit status show it.
 constexpr int number_of(ErrorNumber error) {
   return static_cast<int>(error);
