@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/error_numbers.h"
+#include "platform/program_messages.h"
 #include "run/failure_diagnostic.h"
 
 namespace quimbelo {
@@ -21,11 +22,6 @@ constexpr char kUsage[] =
     "\n"
     "See quimbelo(1) for the run and the exit status, quimbelo(5) for the two files.\n";
 
-constexpr char kVersion[] = "quimbelo " QUIMBELO_VERSION
-                            "\n"
-                            "Copyright (c) 2026 the quimbelo authors\n"
-                            "MIT licence: free to use, copy, change and pass on; no warranty.\n";
-
 }  // namespace
 
 CommandLineRequest command_line_request(int argc, const char* const* argv) {
@@ -36,12 +32,8 @@ CommandLineRequest command_line_request(int argc, const char* const* argv) {
 }
 
 int answer_request(CommandLineRequest request, Env& env) {
-  const char* text = request == CommandLineRequest::help ? kUsage : kVersion;
-  std::size_t length = std::strlen(text);
-  std::size_t taken = 0;
-  ErrorNumber error =
-      env.pass_on(kStandardOutput, reinterpret_cast<const uint8_t*>(text), length, &taken);
-  if (error == kOk && taken != length) error = kErrorDiskFull;
+  ErrorNumber error = request == CommandLineRequest::help ? write_text(env, kStandardOutput, kUsage)
+                                                          : print_version(env, "quimbelo");
   // Named as a failed run names its file.
   if (error != kOk)
     write_failure_diagnostic(env, "standard output", error, env.last_system_error());

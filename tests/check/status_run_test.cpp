@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "check/check_runs.h"
+#include "platform/version.h"
 
 namespace quimbelo::testing {
 namespace {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "import/import_runs.h"
+#include "platform/version.h"
 #include "support/system_call_trace.h"
 #include "support/temp_dir.h"
 

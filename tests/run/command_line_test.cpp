@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "platform/version.h"
 #include "support/expected_output.h"
 #include "support/program_runner.h"
 #include "support/run_inputs.h"

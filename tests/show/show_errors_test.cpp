@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/version.h"
 #include "support/program_runner.h"
 #include "support/temp_dir.h"
 
