@@ -62,7 +62,7 @@ void audit_ra(AuditState& s, TextView ra, const char* name) {
 
 }  // namespace
 
-void audit_output(AuditState& s, AuditEnv& env) {
+void audit_output(AuditState& s, Env& env) {
   BoundedString ra = environment_value(env, "RA");
   const BoundedString& path = s.settings.output_path;
   if (path.length == 0) {
