@@ -31,7 +31,6 @@ int audit_inputs(AuditState& s, HeldFileEnv& env) {
     print_failure(env, kSettingsFile, s.stop);
     return 2;
   }
-  learn_record_shape(s.record_shape, s.settings.color_code);
   if (!audit_list(s, env)) {
     print_failure(env, kListFile, s.stop);
     return 2;

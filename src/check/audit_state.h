@@ -27,8 +27,7 @@ struct AuditState {
 
   int16_t entry_count;
   BoundedString entry_line;  // --show: the line of the entry shown
-  RecordShape record_shape;
-  BoundedString line;  // the list line read last
+  BoundedString line;        // the list line read last
   LinePlace line_place;
   EntryWork entry;
 };

@@ -155,8 +155,8 @@ void audit_texts(const Entry& e) {
 
 }  // namespace
 
-void audit_entry(Findings& findings, const RecordShape& shape, const ScreenContent& screen,
-                 int line, TextView entry_line, EntryWork& work) {
+void audit_entry(Findings& findings, const ScreenContent& screen, int line, TextView entry_line,
+                 EntryWork& work) {
   const MarkerPositions found = find_markers(entry_line);
   cut_entry_texts(entry_line, found, work.cut);
   EntryIntent intent;
@@ -164,10 +164,10 @@ void audit_entry(Findings& findings, const RecordShape& shape, const ScreenConte
   const Entry e{findings, line, entry_line, intent, work.cut, &work.utf8_entries};
   audit_markers(e);
   audit_texts(e);
-  if (records_surely_hold(shape, work.cut)) return;
+  if (records_surely_hold(work.cut)) return;
   work.layout = EntryLayout{};
   layout_entry(entry_line, screen.color_code, work.layout);
-  if (!records_hold_all(shape, work.layout)) {
+  if (!records_hold_all(work.layout)) {
     ScreenContent content = screen;
     content.entry_line = entry_line;
     audit_records(findings, line, content, work.cut, work.record_layout, work.records);

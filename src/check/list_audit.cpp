@@ -58,7 +58,7 @@ void take_line(AuditState& s, const ScreenContent& screen, int number, LineEnd p
   }
   ++s.entry_count;
   audit_length(s, number, s.line_place);
-  audit_entry(s.findings, s.record_shape, screen, number, s.line, s.entry);
+  audit_entry(s.findings, screen, number, s.line, s.entry);
 }
 
 struct CountText {

@@ -250,6 +250,21 @@ TEST(LayoutEntry, ColourCodeSelectsTheSgrOfEveryText) {
   }
 }
 
+// Whoever bounds a record by the texts alone counts on no prefix being longer, and on the
+// longest being reached: short texts in rows 10 to 12, any colour code.
+TEST(LayoutEntry, NoPrefixIsLongerThanTheMostAPrefixTakes) {
+  int longest = 0;
+  for (const char* color_code : {"", "1", "2", "3", "4", "5"}) {
+    for (int length : {0, 1, 2, 20, 57, 58, 59, 79}) {
+      const std::string t(static_cast<std::size_t>(length), 't');
+      EntryLayout layout{};
+      layout_of(t + "$2" + t + "$3" + t + "$4" + t + "$5" + t + "$6" + t, color_code, layout);
+      for (int k = 0; k < 6; ++k) longest = std::max<int>(longest, layout.prefix_lengths[k]);
+    }
+  }
+  EXPECT_EQ(longest, kTextPrefixMaximum);
+}
+
 TEST(LayoutEntry, ColouredTextThreeOfTenBytes) {
   EntryLayout layout{};
   std::array<std::string, 6> texts = layout_of("$2$3" + pattern(10) + "$4", "2", layout);
