@@ -131,6 +131,32 @@ void compare_text(const Entry& e, int k) {
   if (!same_text(intended, e.cut[k - 1])) tell_cut(e, k, intended);
 }
 
+// A conversion into code page 437 writes "?" for every letter that has no form there: a text
+// made mostly of them is what is left of another script. A question or two on a short entry
+// is no such text.
+constexpr int kQuestionMarksShare = 5;  // more than one byte in this many
+constexpr int kQuestionMarksMinimum = 3;
+
+int count_question_marks(TextView text) {
+  int count = 0;
+  for (int i = 0; i < text.length; ++i) count += text.bytes[i] == '?' ? 1 : 0;
+  return count;
+}
+
+void audit_question_marks(const Entry& e) {
+  int marks = 0;
+  int bytes = 0;
+  for (const TextView& text : e.cut) {
+    marks += count_question_marks(text);
+    bytes += text.length;
+  }
+  if (marks < kQuestionMarksMinimum || marks * kQuestionMarksShare <= bytes) return;
+  warn(e, kFailedConversionKind,
+       "%d of the %d bytes of its texts are \"?\", so the entry looks like a failed conversion: "
+       "letters that have no form in code page 437 show as \"?\"",
+       marks, bytes);
+}
+
 void audit_texts(const Entry& e) {
   if (e.intent.marker_count > 0) {
     for (int k = 1; k <= kEntryTextCount; ++k) {
@@ -145,6 +171,7 @@ void audit_texts(const Entry& e) {
            length, kInnerBoxWidth, row_of(k));
     }
   }
+  audit_question_marks(e);
   if (is_plain(e.text)) return;  // then so is every text cut from it
   BytesTold told{};
   for (int k = 1; k <= kEntryTextCount; ++k) {
