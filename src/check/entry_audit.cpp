@@ -1,6 +1,7 @@
 #include "check/entry_audit.h"
 
 #include <cstdarg>
+#include <cstring>
 
 #include "check/byte_findings.h"
 #include "check/byte_look.h"
@@ -137,13 +138,22 @@ void compare_text(const Entry& e, int k) {
 constexpr int kQuestionMarksShare = 5;  // more than one byte in this many
 constexpr int kQuestionMarksMinimum = 3;
 
+// memchr finds each, so a text without one costs a single scan.
 int count_question_marks(TextView text) {
   int count = 0;
-  for (int i = 0; i < text.length; ++i) count += text.bytes[i] == '?' ? 1 : 0;
+  const uint8_t* p = text.bytes;
+  const uint8_t* end = text.bytes + text.length;
+  while (p < end) {
+    p = static_cast<const uint8_t*>(std::memchr(p, '?', static_cast<std::size_t>(end - p)));
+    if (p == nullptr) break;
+    ++count;
+    ++p;
+  }
   return count;
 }
 
 void audit_question_marks(const Entry& e) {
+  if (count_question_marks(e.text) < kQuestionMarksMinimum) return;  // most lines hold none
   int marks = 0;
   int bytes = 0;
   for (const TextView& text : e.cut) {
