@@ -198,6 +198,48 @@ TEST(FindMarkers, ADollarBeforeAMarkerAndAMarkerAtTheEnd) {
   EXPECT_EQ(find_markers(view_of(std::string(""))).dollar_count, 0);
 }
 
+// What find_markers must give, worked out with std::string::find.
+MarkerPositions markers_by_find(const std::string& line) {
+  auto position = [&](const std::string& needle, std::size_t from) {
+    std::size_t p = line.find(needle, from);
+    return p == std::string::npos ? 0 : static_cast<int>(p) + 1;
+  };
+  MarkerPositions found{};
+  found.first_dollar = position("$", 0);
+  found.dollar_count = static_cast<int>(std::count(line.begin(), line.end(), '$'));
+  for (int k = 2; k <= 6; ++k) {
+    found.marker[k] = position("$" + std::to_string(k), 0);
+    // After the marker's own "$", or after the line's first byte when it is missing.
+    found.next_dollar[k] =
+        position("$", found.marker[k] > 0 ? static_cast<std::size_t>(found.marker[k]) : 1);
+  }
+  return found;
+}
+
+// The "$" are looked for many bytes at a time: markers and other "$" on every side of where
+// one such step ends and the next begins, and in the bytes after the last whole step.
+TEST(FindMarkers, EveryDollarCountsWhereverItStands) {
+  for (std::size_t length : {15u, 16u, 17u, 31u, 32u, 33u, 47u, 50u, 250u, 255u}) {
+    for (std::size_t at = 0; at < length; ++at) {
+      std::string line(length, 'x');
+      line[at] = '$';
+      if (at + 1 < length) line[at + 1] = static_cast<char>('2' + at % 5);
+      line[(at * 7 + 3) % length] = '$';
+      line[(at + 15) % length] = '$';
+      if ((at + 16) % length != at) line[(at + 16) % length] = '6';
+      SCOPED_TRACE(line);
+      const MarkerPositions found = find_markers(view_of(line));
+      const MarkerPositions expected = markers_by_find(line);
+      EXPECT_EQ(found.first_dollar, expected.first_dollar);
+      EXPECT_EQ(found.dollar_count, expected.dollar_count);
+      for (int k = 2; k <= 6; ++k) {
+        EXPECT_EQ(found.marker[k], expected.marker[k]) << "$" << k;
+        EXPECT_EQ(found.next_dollar[k], expected.next_dollar[k]) << "$" << k;
+      }
+    }
+  }
+}
+
 TEST(LayoutEntry, LongestTextOneLosesItsEndButNeverItsPrefix) {
   struct Case {
     std::string color_code;
