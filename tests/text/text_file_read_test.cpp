@@ -57,20 +57,24 @@ class TextFileRead : public ::testing::Test {
     EXPECT_EQ(read_integer_line(file_, &value), expected_error);
     return value;
   }
-  // Reads each file with every fetch size from 1 byte to the whole file, so that a block
-  // boundary falls once between any two bytes.
-  void expect_lines_at_every_block_boundary(const std::vector<LinesCase>& cases) {
-    for (const LinesCase& c : cases) {
-      SCOPED_TRACE(::testing::PrintToString(c.bytes));
-      for (std::size_t limit = 1; limit <= c.bytes.size() + 1; ++limit) {
-        SCOPED_TRACE("blocks of " + std::to_string(limit));
-        env_.fetch_limit = limit;
-        open(c.bytes);
-        EXPECT_EQ(lines(), c.lines);
-        EXPECT_EQ(close_file(file_), kOk);
-      }
+  // Opens bytes with every fetch size from 1 byte to the whole file, so that a block boundary
+  // falls once between any two bytes, and reads it with read_all each time.
+  template <typename ReadAll>
+  void at_every_block_boundary(const std::string& bytes, ReadAll read_all) {
+    SCOPED_TRACE(::testing::PrintToString(bytes));
+    for (std::size_t limit = 1; limit <= bytes.size() + 1; ++limit) {
+      SCOPED_TRACE("blocks of " + std::to_string(limit));
+      env_.fetch_limit = limit;
+      open(bytes);
+      read_all();
+      EXPECT_EQ(close_file(file_), kOk);
     }
     env_.fetch_limit = SIZE_MAX;
+  }
+  void expect_lines_at_every_block_boundary(const std::vector<LinesCase>& cases) {
+    for (const LinesCase& c : cases) {
+      at_every_block_boundary(c.bytes, [&] { EXPECT_EQ(lines(), c.lines); });
+    }
   }
 
   MemoryEnv env_;
@@ -230,11 +234,7 @@ TEST_F(TextFileRead, ReadLineTellsWhereEachLineStoodAndHowItEnded) {
       {"\r\n\n", {{0, 0, LineEnd::cr_lf}, {2, 1, LineEnd::none}}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::PrintToString(c.bytes));
-    for (std::size_t limit = 1; limit <= c.bytes.size() + 1; ++limit) {
-      SCOPED_TRACE("blocks of " + std::to_string(limit));
-      env_.fetch_limit = limit;
-      open(c.bytes);
+    at_every_block_boundary(c.bytes, [&] {
       std::vector<Placed> places;
       for (int guard = 0; guard < 100 && !ended(); ++guard) {
         BoundedString dest{};
@@ -244,10 +244,8 @@ TEST_F(TextFileRead, ReadLineTellsWhereEachLineStoodAndHowItEnded) {
         places.push_back(Placed{place.start, place.length, place.end});
       }
       EXPECT_EQ(places, c.places);
-      EXPECT_EQ(close_file(file_), kOk);
-    }
+    });
   }
-  env_.fetch_limit = SIZE_MAX;
 }
 
 TEST_F(TextFileRead, ReadOffsetIsWhereTheNextReadStarts) {
