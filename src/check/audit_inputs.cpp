@@ -13,7 +13,7 @@ namespace {
 
 // A run opens the list first, so a missing list is what it stops for even when the settings
 // are missing too.
-bool list_opens(AuditState& s, AuditEnv& env) {
+bool list_opens(AuditState& s, HeldFileEnv& env) {
   assign_file(s.work_file, kEntryListName);
   if (!check_io(s.stop, open_for_reading(s.work_file, env), kCheckCountOpen)) return false;
   return check_io(s.stop, close_file(s.work_file), kCheckCountClose);
@@ -21,7 +21,7 @@ bool list_opens(AuditState& s, AuditEnv& env) {
 
 }  // namespace
 
-int audit_inputs(AuditState& s, AuditEnv& env) {
+int audit_inputs(AuditState& s, HeldFileEnv& env) {
   s.findings.env = &env;
   if (!list_opens(s, env)) {
     print_failure(env, kListFile, s.stop);
@@ -31,7 +31,6 @@ int audit_inputs(AuditState& s, AuditEnv& env) {
     print_failure(env, kSettingsFile, s.stop);
     return 2;
   }
-  learn_record_shape(s.record_shape, s.settings.color_code);
   if (!audit_list(s, env)) {
     print_failure(env, kListFile, s.stop);
     return 2;

@@ -7,7 +7,6 @@
 #include "check/config_lines.h"
 #include "check/entry_audit.h"
 #include "check/findings.h"
-#include "check/measured_line.h"
 #include "check/record_audit.h"
 #include "input/settings.h"
 #include "text/check_io.h"
@@ -28,8 +27,8 @@ struct AuditState {
 
   int16_t entry_count;
   BoundedString entry_line;  // --show: the line of the entry shown
-  RecordShape record_shape;
-  MeasuredLine line;
+  BoundedString line;        // the list line read last
+  LinePlace line_place;
   EntryWork entry;
 };
 

@@ -28,13 +28,26 @@ bool is_cp437_letter(uint8_t b) {
 
 // A byte that reads as a letter in Latin-1 and as a symbol or box piece in code page 437, so
 // that among letters it can only be Latin-1. Code page 437 text also uses the degree sign
-// (0xF8) and the no-break space (0xFF) as they are.
+// (0xF8), the middle dot (0xFA), the superscript two (0xFD) and the no-break space (0xFF) as
+// they are.
 bool is_latin1_telltale(uint8_t b) {
-  return is_latin1_letter(b) && !is_cp437_letter(b) && b != 0xF8 && b != 0xFF;
+  return is_latin1_letter(b) && !is_cp437_letter(b) && b != 0xF8 && b != 0xFA && b != 0xFD &&
+         b != 0xFF;
 }
 
-bool is_letter_beside(uint8_t b) {
-  return is_ascii_letter(b) || is_latin1_letter(b);
+// A Latin-1 word holds one or two such letters in a row ("sch\xF6n", "Gr\xFC\xDFe"); a run of
+// box pieces is longer, or stands among other symbols.
+constexpr int kLatin1RunMaximum = 2;
+
+// Whether the Latin-1 letters in a row around offset i stand between two ASCII letters, and
+// are few enough for a word.
+bool stands_between_letters(TextView text, int i) {
+  int start = i;
+  while (start > 0 && is_latin1_letter(text.bytes[start - 1])) --start;
+  int end = i + 1;
+  while (end < text.length && is_latin1_letter(text.bytes[end])) ++end;
+  return end - start <= kLatin1RunMaximum && start > 0 && end < text.length &&
+         is_ascii_letter(text.bytes[start - 1]) && is_ascii_letter(text.bytes[end]);
 }
 
 bool ends_word(uint8_t b) {
@@ -105,10 +118,7 @@ bool find_foreign_bytes(TextView text, ForeignBytes& found) {
     }
   }
   for (int i = 0; i < text.length; ++i) {
-    if (!is_latin1_telltale(text.bytes[i])) continue;
-    bool letter_before = i > 0 && is_letter_beside(text.bytes[i - 1]);
-    bool letter_after = i + 1 < text.length && is_letter_beside(text.bytes[i + 1]);
-    if (letter_before && letter_after) {
+    if (is_latin1_telltale(text.bytes[i]) && stands_between_letters(text, i)) {
       found.kind = ForeignKind::latin1;
       found.position = i;
       find_word(text, i, found);

@@ -24,8 +24,8 @@ bool is_plain(TextView text);
 int utf8_sequence_length(TextView text, int i);
 
 // Finds the first UTF-8 sequence of the text, or else its first byte that reads as a letter in
-// Latin-1 and as a symbol or box piece in code page 437, between two letters; false when there
-// is neither.
+// Latin-1 and as a symbol or box piece in code page 437, in a word: one or two Latin-1 letters
+// between two ASCII letters. False when there is neither.
 [[nodiscard]] bool find_foreign_bytes(TextView text, ForeignBytes& found);
 
 // The offset of the first byte of the kind given, -1 when there is none: LF, or any other

@@ -2,27 +2,28 @@
 
 #include "input/check_locations.h"
 #include "input/load_settings.h"
+#include "text/statements.h"
 
 namespace quimbelo {
 
-bool read_config_lines(TextFile& file, AuditEnv& env, const TokenPlace& number, ConfigLines& lines,
-                       RunStop& stop) {
+bool read_config_lines(TextFile& file, HeldFileEnv& env, const TokenPlace& number,
+                       ConfigLines& lines, RunStop& stop) {
   lines = ConfigLines{};
   assign_file(file, kSettingsName);
   if (!check_io(stop, open_for_reading(file, env), kCheckSettingsOpen)) return false;
-  MeasuredLine line{};
+  ConfigLine line{};
   for (;;) {
     bool ended = false;
     if (!check_io(stop, at_end(file, &ended), kCheckSettingsReadTitleName)) return false;
     if (ended) break;
-    if (!check_io(stop, read_measured_line(file, env, line), kCheckSettingsReadTitleName)) {
+    if (!check_io(stop, read_line(file, line.content, &line.place), kCheckSettingsReadTitleName)) {
       return false;
     }
     if (lines.count < kConfigLinesKept) lines.kept[lines.count] = line;
     ++lines.count;
     if (line.content.length > 0) lines.last_non_empty = lines.count;
     // A token holds no line end, so the line where it starts holds all of it.
-    if (number.end > number.start && line.start <= number.start &&
+    if (number.end > number.start && line.place.start <= number.start &&
         number.start < read_offset(file)) {
       lines.number_line = lines.count;
     }

@@ -1,11 +1,13 @@
 #pragma once
-// The lines of QUIMBELO.CFG as the run's line reading splits them, measured, for the findings
-// that name a line. The first few are kept; the rest are only counted.
+// The lines of QUIMBELO.CFG as the run's line reading splits them, with where each stood and
+// how it ended, for the findings that name a line. The first few are kept; the rest are only
+// counted. The run reads only some of them, and those in pieces: this reading is the one that
+// sees every line whole.
 
 #include <cstdint>
 
-#include "check/audit_env.h"
-#include "check/measured_line.h"
+#include "check/held_file_env.h"
+#include "text/bounded_string.h"
 #include "text/check_io.h"
 #include "text/text_file.h"
 
@@ -13,8 +15,13 @@ namespace quimbelo {
 
 inline constexpr int kConfigLinesKept = 16;
 
+struct ConfigLine {
+  BoundedString content;  // what read_line gives: at most the first 255 bytes
+  LinePlace place;
+};
+
 struct ConfigLines {
-  MeasuredLine kept[kConfigLinesKept];
+  ConfigLine kept[kConfigLinesKept];
   int count;           // all lines of the data
   int last_non_empty;  // the number of the last line that holds a byte, 0 when none does
   int number_line;     // the line that holds the token the run reads as the number, 0 for none
@@ -23,7 +30,7 @@ struct ConfigLines {
 };
 
 // Line number (1-based) of lines, which must be one of those kept.
-inline const MeasuredLine& config_line(const ConfigLines& lines, int number) {
+inline const ConfigLine& config_line(const ConfigLines& lines, int number) {
   return lines.kept[number - 1];
 }
 
@@ -37,7 +44,7 @@ inline bool read_as_text(const ConfigLines& lines, int number) {
 
 // Reads every line of QUIMBELO.CFG through file; number is where the run's reading found the
 // token of the number. A failed check is kept in stop and gives false.
-[[nodiscard]] bool read_config_lines(TextFile& file, AuditEnv& env, const TokenPlace& number,
+[[nodiscard]] bool read_config_lines(TextFile& file, HeldFileEnv& env, const TokenPlace& number,
                                      ConfigLines& lines, RunStop& stop);
 
 }  // namespace quimbelo

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/cp437_glyphs.h"
+#include "platform/error_numbers.h"
 #include "platform/failure_cause.h"
 
 namespace quimbelo {
@@ -14,7 +15,19 @@ constexpr char kProgramName[] = "quimbelo-check: ";
 
 }  // namespace
 
-void print_diagnostic(AuditEnv& env, const char* format, ...) {
+ErrorNumber print_bytes(Env& env, Handle stream, const uint8_t* bytes, std::size_t count) {
+  while (count > 0) {
+    std::size_t taken = 0;
+    ErrorNumber error = env.pass_on(stream, bytes, count, &taken);
+    if (error != kOk) return error;
+    if (taken == 0) return kErrorDiskFull;
+    bytes += taken;
+    count -= taken;
+  }
+  return kOk;
+}
+
+void print_diagnostic(Env& env, const char* format, ...) {
   char text[sizeof(GlyphName) + 256];  // a name and the words about it
   int used = std::snprintf(text, sizeof text, "%s", kProgramName);
   va_list arguments;
@@ -26,11 +39,11 @@ void print_diagnostic(AuditEnv& env, const char* format, ...) {
   if (length > static_cast<int>(sizeof text) - 2) length = static_cast<int>(sizeof text) - 2;
   text[length++] = '\n';
   // Nothing is left to tell of a message that cannot be written; the status still says it.
-  static_cast<void>(env.print(kStandardError, reinterpret_cast<const uint8_t*>(text),
-                              static_cast<std::size_t>(length)));
+  static_cast<void>(print_bytes(env, kStandardError, reinterpret_cast<const uint8_t*>(text),
+                                static_cast<std::size_t>(length)));
 }
 
-void print_failure(AuditEnv& env, const char* file, const RunStop& stop) {
+void print_failure(Env& env, const char* file, const RunStop& stop) {
   print_diagnostic(env, "%s: %s", glyph_name(file).text,
                    failure_cause(stop.error, env.last_system_error()));
 }

@@ -1,6 +1,7 @@
 #include "check/entry_audit.h"
 
 #include <cstdarg>
+#include <cstring>
 
 #include "check/byte_findings.h"
 #include "check/byte_look.h"
@@ -19,7 +20,6 @@ struct Entry {
   TextView text;
   const EntryIntent& intent;
   const TextView (&cut)[kEntryTextCount];
-  int* utf8_entries;
 };
 
 int row_of(int k) {
@@ -131,7 +131,44 @@ void compare_text(const Entry& e, int k) {
   if (!same_text(intended, e.cut[k - 1])) tell_cut(e, k, intended);
 }
 
-void audit_texts(const Entry& e) {
+// A conversion into code page 437 writes "?" for every letter that has no form there: a text
+// made mostly of them is what is left of another script. A question or two on a short entry
+// is no such text.
+constexpr int kQuestionMarksShare = 5;  // more than one byte in this many
+constexpr int kQuestionMarksMinimum = 3;
+
+// memchr finds each, so a text without one costs a single scan.
+int count_question_marks(TextView text) {
+  int count = 0;
+  const uint8_t* p = text.bytes;
+  const uint8_t* end = text.bytes + text.length;
+  while (p < end) {
+    p = static_cast<const uint8_t*>(std::memchr(p, '?', static_cast<std::size_t>(end - p)));
+    if (p == nullptr) break;
+    ++count;
+    ++p;
+  }
+  return count;
+}
+
+void audit_question_marks(Findings& findings, int line, TextView entry_line,
+                          const TextView (&cut)[kEntryTextCount]) {
+  if (count_question_marks(entry_line) < kQuestionMarksMinimum) return;  // most lines hold none
+  int marks = 0;
+  int bytes = 0;
+  for (const TextView& text : cut) {
+    marks += count_question_marks(text);
+    bytes += text.length;
+  }
+  if (marks < kQuestionMarksMinimum || marks * kQuestionMarksShare <= bytes) return;
+  add_kind_finding(findings, kFailedConversionKind, kListFile, line, Severity::warning,
+                   "%d of the %d bytes of its texts are \"?\", so the entry looks like a failed "
+                   "conversion: letters that have no form in code page 437 show as \"?\"",
+                   marks, bytes);
+}
+
+// Each text as written beside the text as cut, and its length beside the frame.
+void audit_text_lengths(const Entry& e) {
   if (e.intent.marker_count > 0) {
     for (int k = 1; k <= kEntryTextCount; ++k) {
       if (k == 1 || e.intent.marker[k] > 0) compare_text(e, k);
@@ -145,29 +182,54 @@ void audit_texts(const Entry& e) {
            length, kInnerBoxWidth, row_of(k));
     }
   }
-  if (is_plain(e.text)) return;  // then so is every text cut from it
+}
+
+// What the bytes of the texts show.
+void audit_text_bytes(Findings& findings, int line, TextView entry_line, EntryWork& work) {
+  if (is_plain(entry_line)) return;  // then so is every text cut from it
   BytesTold told{};
   for (int k = 1; k <= kEntryTextCount; ++k) {
-    audit_entry_bytes(e.findings, e.line, k, e.cut[k - 1], told);
+    audit_entry_bytes(findings, line, k, work.cut[k - 1], told);
   }
-  if (told.utf8) ++*e.utf8_entries;
+  if (told.utf8) ++work.utf8_entries;
+}
+
+// An entry as most lists hold it: the five markers once each and in their order, no other
+// "$", and every text as long as written and inside the frame. Nothing is to be told of its
+// markers or of its texts' lengths, so the reading of its intent is spared.
+bool is_regular(TextView line, const MarkerPositions& found,
+                const TextView (&cut)[kEntryTextCount]) {
+  if (found.dollar_count != kEntryTextCount - 1) return false;
+  int start = 0;  // the offset where text k begins
+  for (int k = 1; k <= kEntryTextCount; ++k) {
+    // The offset of the next marker, -1 when it is missing; the line's end after text 6.
+    int end = k < kEntryTextCount ? found.marker[k + 1] - 1 : line.length;
+    int length = cut[k - 1].length;
+    if (end < start || length != end - start || length > kInnerBoxWidth) return false;
+    start = end + kMarkerLength;
+  }
+  return true;
 }
 
 }  // namespace
 
-void audit_entry(Findings& findings, const RecordShape& shape, const ScreenContent& screen,
-                 int line, TextView entry_line, EntryWork& work) {
+void audit_entry(Findings& findings, const ScreenContent& screen, int line, TextView entry_line,
+                 EntryWork& work) {
   const MarkerPositions found = find_markers(entry_line);
   cut_entry_texts(entry_line, found, work.cut);
-  EntryIntent intent;
-  read_intent(entry_line, found, intent);
-  const Entry e{findings, line, entry_line, intent, work.cut, &work.utf8_entries};
-  audit_markers(e);
-  audit_texts(e);
-  if (records_surely_hold(shape, work.cut)) return;
+  if (!is_regular(entry_line, found, work.cut)) {
+    EntryIntent intent;
+    read_intent(entry_line, found, intent);
+    const Entry e{findings, line, entry_line, intent, work.cut};
+    audit_markers(e);
+    audit_text_lengths(e);
+  }
+  audit_question_marks(findings, line, entry_line, work.cut);
+  audit_text_bytes(findings, line, entry_line, work);
+  if (records_surely_hold(work.cut)) return;
   work.layout = EntryLayout{};
   layout_entry(entry_line, screen.color_code, work.layout);
-  if (!records_hold_all(shape, work.layout)) {
+  if (!records_hold_all(work.layout)) {
     ScreenContent content = screen;
     content.entry_line = entry_line;
     audit_records(findings, line, content, work.cut, work.record_layout, work.records);

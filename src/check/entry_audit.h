@@ -20,7 +20,7 @@ struct EntryWork {
 };
 
 // screen holds the title, the RETURN marker and the colour code; the entry line is added here.
-void audit_entry(Findings& findings, const RecordShape& shape, const ScreenContent& screen,
-                 int line, TextView entry_line, EntryWork& work);
+void audit_entry(Findings& findings, const ScreenContent& screen, int line, TextView entry_line,
+                 EntryWork& work);
 
 }  // namespace quimbelo

@@ -23,6 +23,8 @@ inline constexpr FindingKind kRecordKind = {"text cut by the screen file's recor
                                             "texts cut by the screen file's records"};
 inline constexpr FindingKind kUtf8Kind = {"text in UTF-8", "texts in UTF-8"};
 inline constexpr FindingKind kLatin1Kind = {"text in Latin-1", "texts in Latin-1"};
+inline constexpr FindingKind kFailedConversionKind = {"entry that looks like a failed conversion",
+                                                      "entries that look like a failed conversion"};
 inline constexpr FindingKind kLineFeedKind = {"text with a bare LF", "texts with a bare LF"};
 inline constexpr FindingKind kControlKind = {"text with control bytes", "texts with control bytes"};
 inline constexpr FindingKind kTabOffCentreKind = {"tab off centre", "tabs off centre"};

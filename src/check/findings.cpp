@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "check/diagnostic.h"
 #include "platform/error_numbers.h"
 
 namespace quimbelo {
@@ -136,8 +137,8 @@ void add_summary(Findings& findings, int entries) {
 }
 
 ErrorNumber flush_findings(Findings& findings) {
-  ErrorNumber error = findings.env->print(kStandardOutput, findings.pending,
-                                          static_cast<std::size_t>(findings.pending_length));
+  ErrorNumber error = print_bytes(*findings.env, kStandardOutput, findings.pending,
+                                  static_cast<std::size_t>(findings.pending_length));
   findings.pending_length = 0;
   if (error != kOk && findings.output_error == kOk) findings.output_error = error;
   return findings.output_error;

@@ -7,7 +7,7 @@
 #include <cstdarg>
 #include <cstdint>
 
-#include "check/audit_env.h"
+#include "platform/env.h"
 
 namespace quimbelo {
 
@@ -24,7 +24,7 @@ struct FindingKind {
 };
 
 struct Findings {
-  AuditEnv* env;
+  Env* env;
   bool counts_only;  // only the summary is written
   int count;
   int kind_count;

@@ -7,6 +7,7 @@
 #include "input/check_locations.h"
 #include "input/entry_list.h"
 #include "platform/path_queries.h"
+#include "text/statements.h"
 
 namespace quimbelo {
 
@@ -30,7 +31,7 @@ bool looks_like_entry(TextView line) {
   return intent.marker_count >= 3;
 }
 
-void audit_length(AuditState& s, int number, const MeasuredLine& line) {
+void audit_length(AuditState& s, int number, const LinePlace& line) {
   if (line.length <= kTextMaximum) return;
   add_kind_finding(s.findings, kLongLineKind, kListFile, number, Severity::warning,
                    "the line is %lld bytes; a line keeps its first %d, so its last %lld never show",
@@ -42,14 +43,13 @@ void audit_length(AuditState& s, int number, const MeasuredLine& line) {
 // colour code.
 void take_line(AuditState& s, const ScreenContent& screen, int number, LineEnd previous_end,
                ListEnd& end) {
-  const MeasuredLine& line = s.line;
   if (end.empty_line != 0) {
-    if (looks_like_entry(line.content)) ++end.lines_after;
+    if (looks_like_entry(s.line)) ++end.lines_after;
     return;
   }
-  if (line.content.length == 0) {
+  if (s.line.length == 0) {
     end.empty_line = number;
-    end.empty_from_cr_cr_lf = previous_end == LineEnd::cr && line.end == LineEnd::cr_lf;
+    end.empty_from_cr_cr_lf = previous_end == LineEnd::cr && s.line_place.end == LineEnd::cr_lf;
     return;
   }
   if (s.entry_count == kEntryCountMaximum) {
@@ -57,8 +57,8 @@ void take_line(AuditState& s, const ScreenContent& screen, int number, LineEnd p
     return;
   }
   ++s.entry_count;
-  audit_length(s, number, line);
-  audit_entry(s.findings, s.record_shape, screen, number, line.content, s.entry);
+  audit_length(s, number, s.line_place);
+  audit_entry(s.findings, screen, number, s.line, s.entry);
 }
 
 struct CountText {
@@ -117,7 +117,7 @@ void tell_utf8(AuditState& s) {
 
 }  // namespace
 
-bool audit_list(AuditState& s, AuditEnv& env) {
+bool audit_list(AuditState& s, Env& env) {
   TextFile& file = s.work_file;
   assign_file(file, kEntryListName);
   if (!check_io(s.stop, open_for_reading(file, env), kCheckCountOpen)) return false;
@@ -129,9 +129,9 @@ bool audit_list(AuditState& s, AuditEnv& env) {
     bool ended = false;
     if (!check_io(s.stop, at_end(file, &ended), kCheckCountRead)) return false;
     if (ended) break;
-    if (!check_io(s.stop, read_measured_line(file, env, s.line), kCheckCountRead)) return false;
+    if (!check_io(s.stop, read_line(file, s.line, &s.line_place), kCheckCountRead)) return false;
     take_line(s, screen, ++end.lines, end.last_end, end);
-    end.last_end = s.line.end;
+    end.last_end = s.line_place.end;
   }
   int64_t data_end = read_offset(file);
   int64_t size = 0;

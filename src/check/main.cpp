@@ -3,11 +3,12 @@
 
 #include <cstring>
 
-#include "check/audit_env.h"
 #include "check/audit_inputs.h"
 #include "check/audit_options.h"
 #include "check/audit_state.h"
 #include "check/diagnostic.h"
+#include "check/held_file_env.h"
+#include "check/read_only_env.h"
 #include "check/show_entry.h"
 #include "check/usage.h"
 #include "platform/cp437_glyphs.h"
@@ -15,7 +16,7 @@
 
 int main(int argc, char** argv) {
   using namespace quimbelo;
-  AuditEnv env;
+  ReadOnlyEnv env;
   AuditOptions options{};
   if (!parse_options(argc, argv, options)) {
     print_diagnostic(env, "%s: %s (see --help)", glyph_name(options.culprit).text, options.error);
@@ -41,5 +42,6 @@ int main(int argc, char** argv) {
         options.raw ? ScreenOutput::code_page_bytes : ScreenOutput::terminal_glyphs;
     return show_entry(state, env, options.entry, output);
   }
-  return audit_inputs(state, env);
+  HeldFileEnv held(&env);
+  return audit_inputs(state, held);
 }

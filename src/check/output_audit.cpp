@@ -62,18 +62,24 @@ void audit_ra(AuditState& s, TextView ra, const char* name) {
 
 }  // namespace
 
-void audit_output(AuditState& s, AuditEnv& env) {
+void audit_output(AuditState& s, Env& env) {
   BoundedString ra = environment_value(env, "RA");
   const BoundedString& path = s.settings.output_path;
+  // The name the run opens: the path as a file name, up to its first NUL and cut to 79 bytes.
+  TextFile screen{};
+  assign_file(screen, path);
+  TextView name = view_of_name(screen.name);
   if (path.length == 0) {
     add_finding(s.findings, kSettingsFile, kNameLine, Severity::warning,
                 "the file name, the directory and RA are all empty, so the screen file goes to "
                 "standard output");
+  } else if (name.length == 0) {
+    // RA holds no NUL: the path begins with the directory, or with the name when that is empty.
+    add_finding(s.findings, kSettingsFile,
+                s.settings.output_dir.length > 0 ? kDirectoryLine : kNameLine, Severity::warning,
+                "the screen file's path begins with a NUL byte, which ends its name there, so the "
+                "screen file goes to standard output");
   } else {
-    // The name the run opens: the path as a file name, cut to 79 bytes.
-    TextFile screen{};
-    assign_file(screen, path);
-    TextView name = view_of_name(screen.name);
     if (name.length < path.length) {
       add_finding(s.findings, kSettingsFile, kNameLine, Severity::warning,
                   "the screen file's path is %d bytes; only its first %d name the file, %s",

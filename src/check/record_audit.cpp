@@ -1,13 +1,12 @@
 #include "check/record_audit.h"
 
 #include "check/finding_kinds.h"
+#include "screen/entry_layout.h"
 #include "screen/text_record.h"
 
 namespace quimbelo {
 
 namespace {
-
-constexpr int kFirstTextRecord = 17;
 
 int common_prefix(const uint8_t* a, int a_length, TextView b) {
   int n = 0;
@@ -20,12 +19,6 @@ const BoundedString* find_record(const ScreenRecords& records, int number) {
     if (records.records[i].number == number) return &records.records[i].bytes;
   }
   return nullptr;
-}
-
-int record_sum(const EntryLayout& layout, int first) {
-  int sum = 0;
-  for (int k = first; k < first + kTextsPerRecord; ++k) sum += layout.entry_texts[k].length;
-  return sum;
 }
 
 // Walks the record along its positioned texts; each text that shows fewer bytes than it was
@@ -59,29 +52,16 @@ void audit_record(Findings& findings, int line, int number, const BoundedString&
 
 }  // namespace
 
-void learn_record_shape(RecordShape& shape, TextView color_code) {
-  EntryLayout layout{};
-  ScreenRecords records{};
-  build_screen_records(ScreenContent{"", 0, "", color_code}, layout, records);
-  const BoundedString* last = find_record(records, kFirstTextRecord + 1);
-  shape.trailer_length = last->length - record_sum(layout, kTextsPerRecord);
-  shape.longest_prefix = 0;
-  for (int k = 0; k < kEntryTextCount; ++k) {
-    if (layout.prefix_lengths[k] > shape.longest_prefix)
-      shape.longest_prefix = layout.prefix_lengths[k];
-  }
-}
-
-bool records_surely_hold(const RecordShape& shape, const TextView (&cut)[kEntryTextCount]) {
-  int prefixes = kTextsPerRecord * shape.longest_prefix;
-  return cut[0].length + cut[1].length + cut[2].length + prefixes <= kTextMaximum &&
-         cut[3].length + cut[4].length + cut[5].length + prefixes + shape.trailer_length <=
+bool records_surely_hold(const TextView (&cut)[kEntryTextCount]) {
+  constexpr int kPrefixes = kTextsPerRecord * kTextPrefixMaximum;
+  return cut[0].length + cut[1].length + cut[2].length + kPrefixes <= kTextMaximum &&
+         cut[3].length + cut[4].length + cut[5].length + kPrefixes + kScreenFileEnd.length <=
              kTextMaximum;
 }
 
-bool records_hold_all(const RecordShape& shape, const EntryLayout& layout) {
-  return record_sum(layout, 0) <= kTextMaximum &&
-         record_sum(layout, kTextsPerRecord) + shape.trailer_length <= kTextMaximum;
+bool records_hold_all(const EntryLayout& layout) {
+  return text_record_excess(layout, 0, "") <= 0 &&
+         text_record_excess(layout, kTextsPerRecord, kScreenFileEnd) <= 0;
 }
 
 void audit_records(Findings& findings, int line, const ScreenContent& content,

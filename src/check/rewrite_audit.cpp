@@ -45,8 +45,8 @@ bool tell_ctrl_z(AuditState& s) {
   if (after <= 0) return false;
   const ConfigLines& c = s.config;
   int kept_last = c.count < kConfigLinesKept ? c.count : kConfigLinesKept;
-  bool inside =
-      c.count > 0 && c.count <= kConfigLinesKept && config_line(c, kept_last).end == LineEnd::none;
+  bool inside = c.count > 0 && c.count <= kConfigLinesKept &&
+                config_line(c, kept_last).place.end == LineEnd::none;
   add_finding(s.findings, kSettingsFile, inside ? c.count : c.count + 1, Severity::warning,
               "a Ctrl-Z (0x1A) ends the data here; the %lld bytes after it are never read, and "
               "the next run drops them",
@@ -78,21 +78,21 @@ bool tell_changed_lines(AuditState& s, TextView written) {
 // A long line that the line's own finding tells of.
 bool has_long_line(const ConfigLines& c) {
   for (int n = 1; n <= c.count && n <= kConfigLinesKept; ++n) {
-    if (config_line(c, n).length > kTextMaximum && read_as_text(c, n)) return true;
+    if (config_line(c, n).place.length > kTextMaximum && read_as_text(c, n)) return true;
   }
   return false;
 }
 
 bool has_lf_line_end(const ConfigLines& c) {
   for (int n = 1; n <= c.count && n <= kConfigLinesKept; ++n) {
-    if (config_line(c, n).end == LineEnd::lf) return true;
+    if (config_line(c, n).place.end == LineEnd::lf) return true;
   }
   return false;
 }
 
 }  // namespace
 
-bool audit_rewrite(AuditState& s, AuditEnv& env, int number_line) {
+bool audit_rewrite(AuditState& s, HeldFileEnv& env, int number_line) {
   TextView written = env.written_back();
   TextView original = env.held_bytes(0);
   if (s.config.size == written.length && original.length == written.length &&

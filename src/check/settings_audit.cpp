@@ -16,7 +16,7 @@ namespace {
 constexpr int kNumberLine = 3;
 
 // The token that the run took as the number, as it stands in the file.
-TextView token_as_read(const AuditState& s, const AuditEnv& env) {
+TextView token_as_read(const AuditState& s, const HeldFileEnv& env) {
   TextView from = env.held_bytes(s.number_place.start);
   int64_t length = s.number_place.end - s.number_place.start;
   return TextView(from.bytes, length < from.length ? static_cast<int>(length) : from.length);
@@ -25,16 +25,17 @@ TextView token_as_read(const AuditState& s, const AuditEnv& env) {
 // Findings about how line n was read. CR CR LF usually ends every line, so only its first is
 // told; cr_cr_lf_told remembers it.
 void audit_line_shape(AuditState& s, int n, bool& cr_cr_lf_told) {
-  const MeasuredLine& line = config_line(s.config, n);
-  if (line.length > kTextMaximum && read_as_text(s.config, n)) {
+  const ConfigLine& line = config_line(s.config, n);
+  if (line.place.length > kTextMaximum && read_as_text(s.config, n)) {
     add_finding(s.findings, kSettingsFile, n, Severity::warning,
                 "the line is %lld bytes; the run keeps its first %d, and the next run writes "
                 "back only those",
-                static_cast<long long>(line.length), kTextMaximum);
+                static_cast<long long>(line.place.length), kTextMaximum);
   }
-  if (!cr_cr_lf_told && n < s.config.count && n < kConfigLinesKept && line.end == LineEnd::cr) {
-    const MeasuredLine& next = config_line(s.config, n + 1);
-    if (next.length == 0 && next.end == LineEnd::cr_lf) {
+  if (!cr_cr_lf_told && n < s.config.count && n < kConfigLinesKept &&
+      line.place.end == LineEnd::cr) {
+    const ConfigLine& next = config_line(s.config, n + 1);
+    if (next.place.length == 0 && next.place.end == LineEnd::cr_lf) {
       cr_cr_lf_told = true;
       add_finding(s.findings, kSettingsFile, n, Severity::warning,
                   "the line ends in CR CR LF, whose second CR makes line %d empty, so the lines "
@@ -65,7 +66,7 @@ void audit_colour(AuditState& s) {
               as_shown(s.settings.color_code).text);
 }
 
-void audit_number(AuditState& s, const AuditEnv& env) {
+void audit_number(AuditState& s, const HeldFileEnv& env) {
   int n = s.config.number_line;
   if (s.number_invalid) {
     Quoted token = as_shown(token_as_read(s, env));
@@ -95,7 +96,7 @@ void audit_number(AuditState& s, const AuditEnv& env) {
   }
 }
 
-bool read_and_audit(AuditState& s, AuditEnv& env) {
+bool read_and_audit(AuditState& s, HeldFileEnv& env) {
   RunStop stop{};
   int16_t chosen_index = 0;
   if (!load_settings(s.work_file, env, 0, s.settings, chosen_index, stop, &s.number_place)) {
@@ -124,7 +125,7 @@ bool read_and_audit(AuditState& s, AuditEnv& env) {
 
 }  // namespace
 
-bool audit_settings(AuditState& s, AuditEnv& env) {
+bool audit_settings(AuditState& s, HeldFileEnv& env) {
   // Read once: the run's reading of the values and the measuring of the lines see the same
   // bytes.
   assign_file(s.work_file, kSettingsName);

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "check/diagnostic.h"
+
 #ifndef QUIMBELO_VERSION
 #error "QUIMBELO_VERSION must give the project's version"
 #endif
@@ -10,13 +12,14 @@ namespace quimbelo {
 
 namespace {
 
-ErrorNumber print_text(AuditEnv& env, const char* text) {
-  return env.print(kStandardOutput, reinterpret_cast<const uint8_t*>(text), std::strlen(text));
+ErrorNumber print_text(Env& env, const char* text) {
+  return print_bytes(env, kStandardOutput, reinterpret_cast<const uint8_t*>(text),
+                     std::strlen(text));
 }
 
 }  // namespace
 
-ErrorNumber print_help(AuditEnv& env) {
+ErrorNumber print_help(Env& env) {
   return print_text(
       env,
       "Usage: quimbelo-check [-C DIR] [--summary]\n"
@@ -38,7 +41,7 @@ ErrorNumber print_help(AuditEnv& env) {
       "command line is wrong. See quimbelo-check(1), and quimbelo(5) for the files.\n");
 }
 
-ErrorNumber print_version(AuditEnv& env) {
+ErrorNumber print_version(Env& env) {
   return print_text(env, "quimbelo-check " QUIMBELO_VERSION
                          "\n"
                          "Copyright (c) 2026 the quimbelo authors\n"

@@ -187,7 +187,7 @@ FitFailure fit_failure_of(const std::string& line, int& excess, int& record) {
   int second = text_record_excess(layout, kTextsPerRecord, kScreenFileEnd);
   if (first <= 0 && second <= 0) return FitFailure::none;
   excess = first > second ? first : second;
-  record = first > second ? 17 : 18;
+  record = first > second ? kFirstTextRecord : kFirstTextRecord + 1;
   return FitFailure::record_bytes;
 }
 

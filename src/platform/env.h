@@ -29,8 +29,9 @@ inline constexpr Handle kStandardError = 2;  // takes the one-line diagnostic af
 // are never negative, and -1 stands for no handle at all.
 inline constexpr Handle kConsole = -2;  // the screen the banner goes to, never standard output
 inline constexpr Handle kGatheredReplacement = -3;  // a durable replacement while in memory
-inline constexpr Handle kInMemoryWriteBack = -4;    // quimbelo-check's write-back of the settings
-inline constexpr Handle kHeldFileReading = -5;      // quimbelo-check's reading of a file it holds
+// Handles from here down belong to the wrapper that gave them: an Env over another one gives
+// its own handles from this value down and passes every other handle on.
+inline constexpr Handle kWrapperHandles = -4;
 
 // How a replacement (Env::create_replacement) reaches the disk.
 enum class Replacement : uint8_t {

@@ -1,6 +1,11 @@
 #include "screen/entry_layout.h"
 
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace quimbelo {
 
@@ -32,6 +37,36 @@ int dollar_after_first_byte(TextView line, int first_dollar) {
   return next == nullptr ? 0 : static_cast<int>(static_cast<const uint8_t*>(next) - line.bytes) + 1;
 }
 
+// The "$" among kDollarScanBytes bytes, as the bits of a mask: bit n for bytes[n]. The search
+// of a line takes them 16 at a time, so that one "$" after another costs no new search each.
+constexpr int kDollarScanBytes = 16;
+#if defined(__SSE2__)
+unsigned dollars_among(const uint8_t* bytes) {
+  const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('$'))));
+}
+#else
+unsigned dollars_among(const uint8_t* bytes) {
+  unsigned mask = 0;
+  for (int n = 0; n < kDollarScanBytes; ++n) mask |= (bytes[n] == '$' ? 1u : 0u) << n;
+  return mask;
+}
+#endif
+
+// The "$" at offset i of line, the next in the line's order: the first, a marker's first
+// occurrence, or the "$" that ends the text of the marker before it (waiting).
+void meet_dollar(TextView line, int i, MarkerPositions& found, int& waiting) {
+  int position = i + 1;
+  if (found.dollar_count++ == 0) found.first_dollar = position;
+  if (waiting != 0) found.next_dollar[waiting] = position;
+  waiting = 0;
+  int k = i + 1 < line.length ? line.bytes[i + 1] - '0' : 0;
+  if (k >= 2 && k <= kEntryTextCount && found.marker[k] == 0) {
+    found.marker[k] = position;
+    waiting = k;
+  }
+}
+
 // The column that centres a text on column 39. A text too long for that starts in column 1:
 // a minus sign would make the cursor sequence one that terminals drop.
 int start_column(int16_t half_length) {
@@ -58,19 +93,14 @@ MarkerPositions find_markers(TextView line) {
   // and for the "$" that ends each text.
   MarkerPositions found{};
   int waiting = 0;  // a marker that stood at the last "$": the next one ends its text
-  const uint8_t* end = line.bytes + line.length;
-  for (const uint8_t* p = line.bytes; p < end; ++p) {
-    p = static_cast<const uint8_t*>(std::memchr(p, '$', static_cast<std::size_t>(end - p)));
-    if (p == nullptr) break;
-    int position = static_cast<int>(p - line.bytes) + 1;
-    if (found.dollar_count++ == 0) found.first_dollar = position;
-    if (waiting != 0) found.next_dollar[waiting] = position;
-    waiting = 0;
-    int k = p + 1 < end ? p[1] - '0' : 0;
-    if (k >= 2 && k <= kEntryTextCount && found.marker[k] == 0) {
-      found.marker[k] = position;
-      waiting = k;
+  int i = 0;
+  for (; line.length - i >= kDollarScanBytes; i += kDollarScanBytes) {
+    for (unsigned dollars = dollars_among(line.bytes + i); dollars != 0; dollars &= dollars - 1) {
+      meet_dollar(line, i + std::countr_zero(dollars), found, waiting);
     }
+  }
+  for (; i < line.length; ++i) {
+    if (line.bytes[i] == '$') meet_dollar(line, i, found, waiting);
   }
   int after_first = -1;  // not looked for while every marker stands
   for (int k = 2; k <= kEntryTextCount; ++k) {

@@ -23,6 +23,9 @@ inline constexpr int kFirstTextRow = 7;
 // The most bytes of a name that keep the title "Dein persoenliches NAME-Quimbelo:", written
 // from column 23 of row 5, inside the frame.
 inline constexpr int kTitleNameFit = 23;
+// The most bytes of cursor and colour sequence in front of a positioned text: a row of two
+// digits, a column of two and the longest colour.
+inline constexpr int kTextPrefixMaximum = 18;
 // A marker is "$" and the digit of the text it starts.
 inline constexpr int kMarkerLength = 2;
 

@@ -25,8 +25,8 @@ void build_screen_records(const ScreenContent& content, EntryLayout& layout,
     add(records, 16, concat_text({"\x1b[15;62H\x1b[30;47m\xddRETURN\xde"}));
   }
   layout_entry(content.entry_line, content.color_code, layout);
-  add(records, 17, text_record(layout, 0, ""));
-  add(records, 18, text_record(layout, 3, kScreenFileEnd));
+  add(records, kFirstTextRecord, text_record(layout, 0, ""));
+  add(records, kFirstTextRecord + 1, text_record(layout, kTextsPerRecord, kScreenFileEnd));
 }
 
 }  // namespace quimbelo

@@ -6,6 +6,8 @@
 namespace quimbelo {
 
 inline constexpr int kTextsPerRecord = 3;
+// The number of the record with texts 1 to 3; the next one holds texts 4 to 6 and ends the file.
+inline constexpr int kFirstTextRecord = 17;
 
 // The three positioned texts of layout from index first on, one after the other, then ending,
 // in at most 255 bytes. ending always stands whole, and the cursor and colour sequence in front

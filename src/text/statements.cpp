@@ -4,9 +4,18 @@
 
 namespace quimbelo {
 
-ErrorNumber read_line(TextFile& file, BoundedString& dest) {
+ErrorNumber read_line(TextFile& file, BoundedString& dest, LinePlace* place) {
+  if (place == nullptr) {
+    ErrorNumber error = read_text(file, dest);
+    return error != kOk ? error : skip_line(file);
+  }
+  place->start = read_offset(file);
   ErrorNumber error = read_text(file, dest);
-  return error != kOk ? error : skip_line(file);
+  if (error == kOk) error = skip_line(file, &place->end);
+  if (error != kOk) return error;
+  const int64_t end_length = place->end == LineEnd::none ? 0 : place->end == LineEnd::cr_lf ? 2 : 1;
+  place->length = read_offset(file) - place->start - end_length;
+  return kOk;
 }
 
 ErrorNumber read_numbered_line(TextFile& file, int32_t number, BoundedString& dest) {

@@ -6,7 +6,8 @@
 
 namespace quimbelo {
 
-ErrorNumber read_line(TextFile& file, BoundedString& dest);
+// place, when given, learns where the line stood and how it ended.
+ErrorNumber read_line(TextFile& file, BoundedString& dest, LinePlace* place = nullptr);
 // Line number `number` from here on into dest: the lines before it are passed over as read_line
 // would read them. Nothing is read for a number below 1.
 ErrorNumber read_numbered_line(TextFile& file, int32_t number, BoundedString& dest);

@@ -61,7 +61,6 @@ ErrorNumber close_file(TextFile& file);
 // Reading.
 ErrorNumber at_end(TextFile& file, bool* result);
 ErrorNumber read_text(TextFile& file, BoundedString& dest);
-ErrorNumber skip_line(TextFile& file);
 // As count calls of skip_line, at the speed of the scan for the line ends.
 ErrorNumber skip_lines(TextFile& file, int32_t count);
 // Counts the lines that read_line would give as non-empty, as at_end and read_line in turn
@@ -76,6 +75,18 @@ struct TokenPlace {
   int64_t end;
 };
 ErrorNumber read_integer(TextFile& file, int32_t* value, TokenPlace* place = nullptr);
+// The bytes that ended a line: none at the end of the data or before a Ctrl-Z.
+enum class LineEnd : uint8_t { none, cr, cr_lf, lf };
+// Where a line that read_line read stood: the offset of its first byte, its length before the
+// line end (the bytes after the cut at 255 included) and what ended it. Asked by those who tell
+// how a line was read.
+struct LinePlace {
+  int64_t start;
+  int64_t length;
+  LineEnd end;
+};
+// Passes over the rest of the line and its line end; end, when asked, learns what that was.
+ErrorNumber skip_line(TextFile& file, LineEnd* end = nullptr);
 
 // Writing.
 ErrorNumber write_text(TextFile& file, TextView s, int16_t width);

@@ -69,10 +69,11 @@ ErrorNumber peek_byte(TextFile& file, bool* available, uint8_t* byte) {
 }
 
 // Passes over the bytes up to and including the next line end; empty tells whether no byte
-// stood before it.
-ErrorNumber pass_line(TextFile& file, bool* empty) {
+// stood before it, and end, when asked, what the line end was.
+ErrorNumber pass_line(TextFile& file, bool* empty, LineEnd* end) {
   *empty = true;
   uint8_t line_end = 0;
+  if (end != nullptr) *end = LineEnd::none;
   for (;;) {
     ErrorNumber error = fetch_when_needed(file);
     if (error != kOk) return error;
@@ -88,12 +89,17 @@ ErrorNumber pass_line(TextFile& file, bool* empty) {
       break;
     }
   }
-  if (line_end == kLineFeed) return kOk;
+  if (line_end == kLineFeed) {
+    if (end != nullptr) *end = LineEnd::lf;
+    return kOk;
+  }
+  if (end != nullptr) *end = LineEnd::cr;
   // An LF right after the CR belongs to the line end, also across a block boundary.
   ErrorNumber error = fetch_when_needed(file);
   if (error == kOk && file.buffer_position < file.buffer_used &&
       file.buffer[file.buffer_position] == kLineFeed) {
     ++file.buffer_position;
+    if (end != nullptr) *end = LineEnd::cr_lf;
   }
   return error;
 }
@@ -128,7 +134,7 @@ ErrorNumber read_text(TextFile& file, BoundedString& dest) {
   return kOk;
 }
 
-ErrorNumber skip_line(TextFile& file) {
+ErrorNumber skip_line(TextFile& file, LineEnd* end) {
   // After read_text the line end is usually the next two bytes of the block: a CR LF there is
   // passed without a scan, as pass_line would pass it.
   const uint8_t* next = file.buffer + file.buffer_position;
@@ -136,16 +142,17 @@ ErrorNumber skip_line(TextFile& file) {
       next[1] == kLineFeed) {
     meet_byte(file, kCarriageReturn);
     file.buffer_position += 2;
+    if (end != nullptr) *end = LineEnd::cr_lf;
     return kOk;
   }
   bool empty = false;
-  return pass_line(file, &empty);
+  return pass_line(file, &empty, end);
 }
 
 ErrorNumber skip_lines(TextFile& file, int32_t count) {
   for (int32_t i = 0; i < count; ++i) {
     bool empty = false;
-    ErrorNumber error = pass_line(file, &empty);
+    ErrorNumber error = pass_line(file, &empty, nullptr);
     if (error != kOk) return error;
   }
   return kOk;
@@ -158,7 +165,7 @@ ErrorNumber count_lines(TextFile& file, int16_t maximum, int16_t* count) {
     ErrorNumber error = at_end(file, &ended);
     if (error != kOk || ended) return error;
     bool empty = false;
-    error = pass_line(file, &empty);
+    error = pass_line(file, &empty, nullptr);
     if (error != kOk || empty) return error;  // the empty line is passed, not counted
     ++*count;
   }

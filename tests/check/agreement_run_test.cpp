@@ -181,6 +181,42 @@ TEST(CheckAgreement, TheCheckForetellsWhetherARunWritesTheSettingsBack) {
   }
 }
 
+// The name is the bytes of the path before its first NUL: a path that begins with one names
+// standard output, where both programs then write the screen file.
+TEST(CheckAgreement, APathThatBeginsWithANulByteIsStandardOutputForBoth) {
+  struct Case {
+    const char* name;
+    std::string settings;
+    int line;  // where the path begins
+  };
+  const Case cases[] = {
+      {"a NUL first on line 4, line 5 empty",
+       "Anna\r\n2\r\n1\r\n" + std::string("\0BILD.ANS", 9) + "\r\n\r\n", 4},
+      {"a NUL first on line 5",
+       "Anna\r\n2\r\n1\r\nBILD.ANS\r\n" + std::string("\0out/", 5) + "\r\n", 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    dir.write("QUIMBELO.CFG", c.settings);
+    dir.write("QUIMBELO.TX", kCleanEntry + "\r\n");
+    RunResult check = run_checker(dir.path());
+    EXPECT_EQ(check.standard_output,
+              "QUIMBELO.CFG:" + std::to_string(c.line) +
+                  ": warning: the screen file's path begins with a NUL byte, which ends its "
+                  "name there, so the screen file goes to standard output\n" +
+                  summary(1, 1, "1 finding in QUIMBELO.CFG"));
+    EXPECT_EQ(check.exit_status, 1);
+    RunResult shown = run_checker(dir.path(), {"--show", "1", "--raw"});
+    EXPECT_EQ(shown.exit_status, 0);
+    RunResult run = run_program_in(dir.path());
+    EXPECT_EQ(run.exit_status, 0) << run.console;
+    EXPECT_EQ(run.standard_output, shown.standard_output);
+    EXPECT_FALSE(run.standard_output.empty());
+    EXPECT_EQ(dir.read("QUIMBELO.CFG"), c.settings);  // written back as it was
+  }
+}
+
 // A socket file at path, left behind by a server that is gone.
 void make_socket(const std::string& path) {
   int fd = socket(AF_UNIX, SOCK_STREAM, 0);

@@ -67,6 +67,34 @@ const ListCase kCases[] = {
          "\"sch\xC3\xB6n\" looks like Latin-1 and shows as \"sch\xC3\xB7n\"; the file must be code "
          "page 437 text\n" +
          summary(1, 1, "1 text in Latin-1")},
+    {"box pieces, middle dots and superscript twos in a row are code page 437 text",
+     entry({"\xC0\xC4\xC4\xC4\xC4\xD9", "Kapitel 1 \xFA\xFA\xFA\xFA 5", "kg\xFAm\xFD",
+            "a\xC4\xC4\xC4"
+            "b",
+            "\xB3Text\xB3", "x\xFDy\xFAz"}),
+     summary(1, 0)},
+    {"two Latin-1 letters in a row between letters",
+     entry({"a", "b", "c",
+            "Gr\xF6\xDF"
+            "e",
+            "e", "f"}),
+     kW1 +
+         "\"Gr\xC3\xB6\xC3\x9F"
+         "e\" looks like Latin-1 and shows as \"Gr\xC3\xB7\xE2\x96\x80"
+         "e\"; the file must be code page 437 text\n" +
+         summary(1, 1, "1 text in Latin-1")},
+    {"an entry of question marks is counted by its kind",
+     entry({"???? ???", "?? ?????", "???", "? ????", "????? ??", "-- ?. ??????"}) +
+         entry({"a", "b", std::string(70, 'x'), "d", "e", "f"}) +
+         entry({"????", "????", "????", "????", "????", "????"}),
+     kW1 +
+         "36 of the 45 bytes of its texts are \"?\", so the entry looks like a failed "
+         "conversion: letters that have no form in code page 437 show as \"?\"\n"
+         "QUIMBELO.TX:2: warning: text 3 is 70 bytes; a text of more than 67 bytes overwrites the "
+         "frame on row 9\n"
+         "QUIMBELO.TX:3: warning: 24 of the 24 bytes of its texts are \"?\", so the entry looks "
+         "like a failed conversion: letters that have no form in code page 437 show as \"?\"\n" +
+         summary(3, 3, "2 entries that look like a failed conversion, 1 text past the frame")},
     {"a symbol beside one letter only is no Latin-1",
      entry({"a", "b", "10 m\xFD", "\xF1x", "e", "f"}), summary(1, 0)},
     {"one UTF-8 hint for a whole list, the kinds by count",

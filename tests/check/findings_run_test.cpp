@@ -180,6 +180,23 @@ const FindingCase kListCases[] = {
            "\x80"
            "e\"; the file must be code page 437 text"},
      1},
+    // A Russian cookie converted into code page 437: every letter became a "?".
+    {"texts more than a fifth \"?\"",
+     kCleanSettings,
+     lines({entry_with_texts("???? ???", "?? ?????", "???", "? ????", "????? ??", "-- ?. ??????"),
+            entry_with_texts("Wer?", "Wie?", "Was?", "d", "e", "")}),
+     {kW + "36 of the 45 bytes of its texts are \"?\", so the entry looks like a failed "
+           "conversion: letters that have no form in code page 437 show as \"?\"",
+      "QUIMBELO.TX:2: warning: 3 of the 14 bytes of its texts are \"?\", so the entry looks "
+      "like a failed conversion: letters that have no form in code page 437 show as \"?\""},
+     2},
+    // Exactly a fifth is not more; two questions are no conversion however short the texts.
+    {"questions in a short entry",
+     kCleanSettings,
+     lines({entry_with_texts("Wer?", "Wie?", "Was?", "d", "e", "f"),
+            entry_with_texts("Wer?", "Du?", "", "", "", "")}),
+     {},
+     2},
     {"code page 437 umlauts are what the file should hold",
      kCleanSettings,
      lines({entry_with_texts("Gr\x81\xE1"

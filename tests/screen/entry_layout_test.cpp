@@ -198,6 +198,48 @@ TEST(FindMarkers, ADollarBeforeAMarkerAndAMarkerAtTheEnd) {
   EXPECT_EQ(find_markers(view_of(std::string(""))).dollar_count, 0);
 }
 
+// What find_markers must give, worked out with std::string::find.
+MarkerPositions markers_by_find(const std::string& line) {
+  auto position = [&](const std::string& needle, std::size_t from) {
+    std::size_t p = line.find(needle, from);
+    return p == std::string::npos ? 0 : static_cast<int>(p) + 1;
+  };
+  MarkerPositions found{};
+  found.first_dollar = position("$", 0);
+  found.dollar_count = static_cast<int>(std::count(line.begin(), line.end(), '$'));
+  for (int k = 2; k <= 6; ++k) {
+    found.marker[k] = position("$" + std::to_string(k), 0);
+    // After the marker's own "$", or after the line's first byte when it is missing.
+    found.next_dollar[k] =
+        position("$", found.marker[k] > 0 ? static_cast<std::size_t>(found.marker[k]) : 1);
+  }
+  return found;
+}
+
+// The "$" are looked for many bytes at a time: markers and other "$" on every side of where
+// one such step ends and the next begins, and in the bytes after the last whole step.
+TEST(FindMarkers, EveryDollarCountsWhereverItStands) {
+  for (std::size_t length : {15u, 16u, 17u, 31u, 32u, 33u, 47u, 50u, 250u, 255u}) {
+    for (std::size_t at = 0; at < length; ++at) {
+      std::string line(length, 'x');
+      line[at] = '$';
+      if (at + 1 < length) line[at + 1] = static_cast<char>('2' + at % 5);
+      line[(at * 7 + 3) % length] = '$';
+      line[(at + 15) % length] = '$';
+      if ((at + 16) % length != at) line[(at + 16) % length] = '6';
+      SCOPED_TRACE(line);
+      const MarkerPositions found = find_markers(view_of(line));
+      const MarkerPositions expected = markers_by_find(line);
+      EXPECT_EQ(found.first_dollar, expected.first_dollar);
+      EXPECT_EQ(found.dollar_count, expected.dollar_count);
+      for (int k = 2; k <= 6; ++k) {
+        EXPECT_EQ(found.marker[k], expected.marker[k]) << "$" << k;
+        EXPECT_EQ(found.next_dollar[k], expected.next_dollar[k]) << "$" << k;
+      }
+    }
+  }
+}
+
 TEST(LayoutEntry, LongestTextOneLosesItsEndButNeverItsPrefix) {
   struct Case {
     std::string color_code;
@@ -248,6 +290,21 @@ TEST(LayoutEntry, ColourCodeSelectsTheSgrOfEveryText) {
           << "text " << k + 1;
     }
   }
+}
+
+// Whoever bounds a record by the texts alone counts on no prefix being longer, and on the
+// longest being reached: short texts in rows 10 to 12, any colour code.
+TEST(LayoutEntry, NoPrefixIsLongerThanTheMostAPrefixTakes) {
+  int longest = 0;
+  for (const char* color_code : {"", "1", "2", "3", "4", "5"}) {
+    for (int length : {0, 1, 2, 20, 57, 58, 59, 79}) {
+      const std::string t(static_cast<std::size_t>(length), 't');
+      EntryLayout layout{};
+      layout_of(t + "$2" + t + "$3" + t + "$4" + t + "$5" + t + "$6" + t, color_code, layout);
+      for (int k = 0; k < 6; ++k) longest = std::max<int>(longest, layout.prefix_lengths[k]);
+    }
+  }
+  EXPECT_EQ(longest, kTextPrefixMaximum);
 }
 
 TEST(LayoutEntry, ColouredTextThreeOfTenBytes) {

@@ -1,6 +1,6 @@
 // How the platform cuts a file into blocks changes nothing that a read gives: every statement
 // gives at every fetch size what it gives with blocks of 128 bytes, with line ends, Ctrl-Z,
-// empty lines and the 255-byte cut at the block boundaries.
+// empty lines and the 255-byte cut at the block boundaries, and so does where a line stood.
 
 #include <gtest/gtest.h>
 
@@ -40,6 +40,9 @@ class StatementLog {
     // Line by line to the end, as the list is read for the chosen entry.
     reopen();
     for (int guard = 0; guard < 20000 && !ended(); ++guard) line();
+    // Line by line with where each line stood, as the check reads the list.
+    reopen();
+    for (int guard = 0; guard < 20000 && !ended(); ++guard) placed_line();
     // Counting as the entries are counted, each group of lines up to an empty one, and at most
     // 3 lines with what follows them.
     reopen();
@@ -104,6 +107,14 @@ class StatementLog {
     BoundedString text{};
     ErrorNumber error = read_line(file_, text);
     note("read_line", error, text_of(text));
+  }
+  void placed_line() {
+    BoundedString text{};
+    LinePlace place{-1, -1, LineEnd::none};
+    ErrorNumber error = read_line(file_, text, &place);
+    note("read_line placed", error,
+         text_of(text) + " " + std::to_string(place.start) + " " + std::to_string(place.length) +
+             " " + std::to_string(static_cast<int>(place.end)));
   }
   void note(const char* statement, ErrorNumber error, const std::string& result) {
     results_.push_back(std::string(statement) + " " + std::to_string(number_of(error)) + " " +

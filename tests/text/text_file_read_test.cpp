@@ -57,20 +57,24 @@ class TextFileRead : public ::testing::Test {
     EXPECT_EQ(read_integer_line(file_, &value), expected_error);
     return value;
   }
-  // Reads each file with every fetch size from 1 byte to the whole file, so that a block
-  // boundary falls once between any two bytes.
-  void expect_lines_at_every_block_boundary(const std::vector<LinesCase>& cases) {
-    for (const LinesCase& c : cases) {
-      SCOPED_TRACE(::testing::PrintToString(c.bytes));
-      for (std::size_t limit = 1; limit <= c.bytes.size() + 1; ++limit) {
-        SCOPED_TRACE("blocks of " + std::to_string(limit));
-        env_.fetch_limit = limit;
-        open(c.bytes);
-        EXPECT_EQ(lines(), c.lines);
-        EXPECT_EQ(close_file(file_), kOk);
-      }
+  // Opens bytes with every fetch size from 1 byte to the whole file, so that a block boundary
+  // falls once between any two bytes, and reads it with read_all each time.
+  template <typename ReadAll>
+  void at_every_block_boundary(const std::string& bytes, ReadAll read_all) {
+    SCOPED_TRACE(::testing::PrintToString(bytes));
+    for (std::size_t limit = 1; limit <= bytes.size() + 1; ++limit) {
+      SCOPED_TRACE("blocks of " + std::to_string(limit));
+      env_.fetch_limit = limit;
+      open(bytes);
+      read_all();
+      EXPECT_EQ(close_file(file_), kOk);
     }
     env_.fetch_limit = SIZE_MAX;
+  }
+  void expect_lines_at_every_block_boundary(const std::vector<LinesCase>& cases) {
+    for (const LinesCase& c : cases) {
+      at_every_block_boundary(c.bytes, [&] { EXPECT_EQ(lines(), c.lines); });
+    }
   }
 
   MemoryEnv env_;
@@ -195,6 +199,52 @@ TEST_F(TextFileRead, LineEndsAndCtrlZAtTheBlockBoundary) {
     open(c.bytes);
     EXPECT_EQ(lines(), c.lines);
     EXPECT_EQ(close_file(file_), kOk);
+  }
+}
+
+// Where each line stood, how long it was before the cut and what ended it, with a block
+// boundary between any two bytes.
+TEST_F(TextFileRead, ReadLineTellsWhereEachLineStoodAndHowItEnded) {
+  struct Placed {
+    int64_t start;
+    int64_t length;
+    LineEnd end;
+    bool operator==(const Placed&) const = default;
+  };
+  struct Case {
+    std::string bytes;
+    std::vector<Placed> places;
+  };
+  const std::string a255(255, 'a');
+  const Case cases[] = {
+      {"ab\r\ncd\r\n", {{0, 2, LineEnd::cr_lf}, {4, 2, LineEnd::cr_lf}}},
+      {"ab\rcd\r", {{0, 2, LineEnd::cr}, {3, 2, LineEnd::cr}}},
+      {"ab\ncd\r\ne\rf",
+       {{0, 2, LineEnd::lf}, {3, 2, LineEnd::cr_lf}, {7, 1, LineEnd::cr}, {9, 1, LineEnd::none}}},
+      {"a\r\r\nb", {{0, 1, LineEnd::cr}, {2, 0, LineEnd::cr_lf}, {4, 1, LineEnd::none}}},
+      // After a first CR an LF alone is part of the line.
+      {"a\rb\nc\r\n", {{0, 1, LineEnd::cr}, {2, 3, LineEnd::cr_lf}}},
+      // The cut at 255 bytes: the length counts every byte before the line end.
+      {a255 + "\r\nx", {{0, 255, LineEnd::cr_lf}, {257, 1, LineEnd::none}}},
+      {a255 + "bc\r\nx", {{0, 257, LineEnd::cr_lf}, {259, 1, LineEnd::none}}},
+      {"x\n" + a255 + "b\n", {{0, 1, LineEnd::lf}, {2, 256, LineEnd::lf}}},
+      // A Ctrl-Z ends the data and no line end stands before it.
+      {"ab\x1A\r\n", {{0, 2, LineEnd::none}}},
+      {"ab\r\x1A\n", {{0, 2, LineEnd::cr}}},
+      {"\r\n\n", {{0, 0, LineEnd::cr_lf}, {2, 1, LineEnd::none}}},
+  };
+  for (const Case& c : cases) {
+    at_every_block_boundary(c.bytes, [&] {
+      std::vector<Placed> places;
+      for (int guard = 0; guard < 100 && !ended(); ++guard) {
+        BoundedString dest{};
+        LinePlace place{-1, -1, LineEnd::none};
+        ASSERT_EQ(read_line(file_, dest, &place), kOk);
+        EXPECT_EQ(dest.length, place.length < 255 ? place.length : 255);
+        places.push_back(Placed{place.start, place.length, place.end});
+      }
+      EXPECT_EQ(places, c.places);
+    });
   }
 }
 
