@@ -4,9 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <ctime>
 
 #include "platform/error_numbers.h"
 #include "platform/link_protection.h"
@@ -227,16 +225,6 @@ void close_target(TargetPath& target) {
   // Never AT_FDCWD, which is no descriptor of the walk's own.
   if (target.directory_fd >= 0) static_cast<void>(close_descriptor(target.directory_fd));
   target.directory_fd = -1;
-}
-
-void temporary_name(uint32_t attempt, TemporaryName& name) {
-  // Only a name that is not taken is ever used (the file is made or linked exclusively), so
-  // the clock and the attempt need only make a collision unlikely.
-  struct timespec now {};
-  if (clock_gettime(CLOCK_REALTIME, &now) != 0) now.tv_nsec = 0;  // the attempt still varies
-  uint32_t mix = static_cast<uint32_t>(now.tv_nsec) ^ static_cast<uint32_t>(now.tv_sec << 20) ^
-                 (attempt * 2654435761u);
-  std::snprintf(name, sizeof name, "%s%08x", kTemporaryPrefix, mix);
 }
 
 }  // namespace quimbelo

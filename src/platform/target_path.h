@@ -13,8 +13,6 @@
 
 #include <sys/stat.h>
 
-#include <cstdint>
-
 #include "platform/error_numbers.h"
 #include "platform/path_parts.h"
 
@@ -57,12 +55,5 @@ SystemError look_at_target(const char* name, TargetPath& target, TargetFile& fil
 
 // Closes the directory of a walk, if one is open.
 void close_target(TargetPath& target);
-
-// The short names of new files made beside a target, varied by attempt so that a name
-// already taken is followed by another.
-inline constexpr char kTemporaryPrefix[] = ".quimbelo-";
-inline constexpr int kTemporaryNameLength = sizeof kTemporaryPrefix - 1 + 8;
-using TemporaryName = char[kTemporaryNameLength + 1];
-void temporary_name(uint32_t attempt, TemporaryName& name);
 
 }  // namespace quimbelo

@@ -234,15 +234,5 @@ TEST(LinkProtection, DebiansDefaults) {
   }
 }
 
-TEST(TemporaryNames, AreShortAndVary) {
-  TemporaryName first;
-  TemporaryName second;
-  temporary_name(0, first);
-  temporary_name(1, second);
-  EXPECT_TRUE(std::string(first).starts_with(kTemporaryPrefix)) << first;
-  EXPECT_EQ(std::string(first).size(), std::strlen(kTemporaryPrefix) + 8);
-  EXPECT_STRNE(first, second);
-}
-
 }  // namespace
 }  // namespace quimbelo
