@@ -109,6 +109,27 @@ void make_shared(const TempDir& dir) {
   ASSERT_EQ(chmod(dir.path().c_str(), 01777), 0);
 }
 
+// The name of a case about the settings or the screen file, with the protections on or off.
+std::string written_file_case(bool settings, bool on) {
+  return std::string(settings ? "settings" : "screen file") +
+         (on ? ", protections on" : ", protections off");
+}
+
+// A run that meets what is planted in the shared directory as its settings (it runs there,
+// beside a list of its own) or as its screen file (RA names the shared directory).
+RunResult run_meeting(const TempDir& shared, bool settings) {
+  if (settings) {
+    shared.write("QUIMBELO.TX", kEntryList);
+    return run_program_in(shared.path());
+  }
+  TempDir dir;
+  dir.write("QUIMBELO.CFG", kSettingsWritten);
+  dir.write("QUIMBELO.TX", kEntryList);
+  RunOptions options;
+  options.environment = {"RA=" + shared.path() + "/"};
+  return run_program_in(dir.path(), options);
+}
+
 struct Expected {
   int status;
   uint16_t location;
@@ -271,26 +292,14 @@ TEST(PlantedFiles, ALeasedFileTheProtectionsForbidIsRefusedWithoutTouchingItsLea
     KernelProtections protections(on);
     if (!protections.set()) GTEST_SKIP() << "the kernel's protections cannot be set here";
     for (bool settings : {false, true}) {
-      SCOPED_TRACE(std::string(settings ? "settings" : "screen file") +
-                   (on ? ", protections on" : ", protections off"));
+      SCOPED_TRACE(written_file_case(settings, on));
       TempDir shared;
       make_shared(shared);
       const std::string planted = shared.file(settings ? "QUIMBELO.CFG" : "BILD.ANS");
       ASSERT_TRUE(plant(Plant::file_of_other_user, planted, victims));
       LeaseHold lease(planted, settings ? HeldOpens::for_writing : HeldOpens::all);
       if (!lease.held()) GTEST_SKIP() << "no lease can be taken here";
-      TempDir dir;
-      RunResult result;
-      if (settings) {
-        shared.write("QUIMBELO.TX", kEntryList);
-        result = run_program_in(shared.path());
-      } else {
-        dir.write("QUIMBELO.CFG", kSettingsWritten);
-        dir.write("QUIMBELO.TX", kEntryList);
-        RunOptions options;
-        options.environment = {"RA=" + shared.path() + "/"};
-        result = run_program_in(dir.path(), options);
-      }
+      RunResult result = run_meeting(shared, settings);
       EXPECT_EQ(result.exit_status, 5);
       EXPECT_EQ(result.standard_output,
                 expected_report(5, settings ? kCheckSettingsCreate : kCheckScreenCreate));
@@ -344,27 +353,15 @@ TEST(PlantedFiles, ALinkToABlockDeviceNeverGetsItWritten) {
     KernelProtections protections(on);
     if (!protections.set()) GTEST_SKIP() << "the kernel's protections cannot be set here";
     for (bool settings : {false, true}) {
-      SCOPED_TRACE(std::string(settings ? "settings" : "screen file") +
-                   (on ? ", protections on" : ", protections off"));
+      SCOPED_TRACE(written_file_case(settings, on));
       TempDir shared;
       make_shared(shared);
-      TempDir dir;
       const std::string planted = settings ? shared.file("QUIMBELO.CFG") : shared.file("BILD.ANS");
       ASSERT_TRUE(
           as_other_user([&] { return symlink(loop.path().c_str(), planted.c_str()) == 0; }));
-      RunOptions options;
-      RunResult result;
-      if (settings) {
-        shared.write("QUIMBELO.TX", kEntryList);
-        result = run_program_in(shared.path());
-        EXPECT_EQ(result.standard_output, expected_report(5, kCheckSettingsOpen));
-      } else {
-        dir.write("QUIMBELO.CFG", kSettingsWritten);
-        dir.write("QUIMBELO.TX", kEntryList);
-        options.environment = {"RA=" + shared.path() + "/"};
-        result = run_program_in(dir.path(), options);
-        EXPECT_EQ(result.standard_output, expected_report(5, kCheckScreenCreate));
-      }
+      RunResult result = run_meeting(shared, settings);
+      EXPECT_EQ(result.standard_output,
+                expected_report(5, settings ? kCheckSettingsOpen : kCheckScreenCreate));
       EXPECT_EQ(result.exit_status, 5);
       EXPECT_EQ(first_sector(loop.path()), before);
     }

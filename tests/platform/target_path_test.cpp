@@ -55,6 +55,19 @@ ino_t inode_of(const std::string& path) {
   return stat(path.c_str(), &status) == 0 ? status.st_ino : 0;
 }
 
+// A socket file of that name, bound while the descriptor it gives stays open; -1 on failure.
+int bound_socket(const char* name) {
+  int sock = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strcpy(address.sun_path, name);
+  if (sock >= 0 && bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    close(sock);
+    return -1;
+  }
+  return sock;
+}
+
 TEST_F(TargetPathWalk, FollowsTheLinksOfTheLastPart) {
   testing::write_file("sub/deeper/real", "alt");
   ASSERT_EQ(symlink("deeper/real", "sub/relative"), 0);
@@ -166,12 +179,8 @@ TEST_F(TargetPathWalk, RefusesBlockDevicesAndSockets) {
       break;
     }
   }
-  int sock = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  int sock = bound_socket("socket");
   ASSERT_GE(sock, 0);
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  std::strcpy(address.sun_path, "socket");
-  ASSERT_EQ(bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
   TargetPath target;
   TargetFile file;
   EXPECT_EQ(walk("socket", target, file), ENXIO);
@@ -207,12 +216,8 @@ TEST_F(TargetPathWalk, ReadsOnlyRegularFilesAndOpensNothingElse) {
   ASSERT_EQ(symlink("fifo", "to_fifo"), 0);
   ASSERT_EQ(mkdir("a_directory", 0755), 0);
   ASSERT_EQ(mkfifo("fifo", 0644), 0);
-  int sock = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  int sock = bound_socket("socket");
   ASSERT_GE(sock, 0);
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  std::strcpy(address.sun_path, "socket");
-  ASSERT_EQ(bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
   int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
   ASSERT_GE(watch, 0);
   ASSERT_GE(inotify_add_watch(watch, "fifo", IN_OPEN), 0);
