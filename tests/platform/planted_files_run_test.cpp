@@ -236,7 +236,8 @@ TEST(PlantedFiles, TheInputsAreNeverReadThroughALinkTheProtectionsForbid) {
       }
       shared.write(c.settings ? "QUIMBELO.TX" : "QUIMBELO.CFG",
                    c.settings ? kEntryList : kSettings);
-      const std::string planted = shared.file(c.settings ? "QUIMBELO.CFG" : "QUIMBELO.TX");
+      const char* input_name = c.settings ? "QUIMBELO.CFG" : "QUIMBELO.TX";
+      const std::string planted = shared.file(input_name);
       ASSERT_TRUE(as_other_user(
           [&] { return symlink(secrets.file("GEHEIM").c_str(), planted.c_str()) == 0; }));
       RunResult result = run_program_in(shared.path());
@@ -250,6 +251,15 @@ TEST(PlantedFiles, TheInputsAreNeverReadThroughALinkTheProtectionsForbid) {
                                                     "Permission denied"));
       EXPECT_FALSE(shared.exists("BILD.ANS"));
       EXPECT_EQ(secrets.read("GEHEIM"), c.settings ? secret_settings : secret_entry);
+      // quimbelo-check reads as the run does, and names the file it cannot read.
+      RunOptions checking;
+      checking.program = Program::checker;
+      RunResult check = run_program_in(shared.path(), checking);
+      EXPECT_EQ(check.exit_status, 2);
+      EXPECT_EQ(check.standard_output, "");
+      EXPECT_TRUE(check.console.starts_with("quimbelo-check: " + std::string(input_name) + ": "))
+          << check.console;
+      EXPECT_NE(check.console.find("Permission denied"), std::string::npos) << check.console;
     }
   }
 }
