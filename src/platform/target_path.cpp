@@ -4,10 +4,11 @@
 // division it belongs to: one set of rules decides every refusal, and the walk that opens and
 // the look that only looks both ask it, so that the two can never disagree.
 //   1. The rules: what the status of a file or of a link says about its use, for reading or
-//      for writing, under the link protections. Nothing outside this division refuses a kind
-//      of file or applies a protection.
+//      for writing, under the link protections. Nowhere else in this file is a kind of file
+//      refused or a protection applied.
 //   2. Links: the step through one symbolic link of the last part.
-//   3. The look: the last part resolved to a status, opening nothing but the links themselves.
+//   3. The look: the last part resolved to a status, opening nothing but directories and links
+//      (O_PATH), which waits for nothing.
 //   4. The open: the file the look found and the rules let through, opened without waiting
 //      but for a lease, and judged by the rules once more now that it is open.
 //   5. The walks of target_path.h, made of the above.
