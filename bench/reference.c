@@ -59,9 +59,15 @@ static void fail(void) {
   _exit(1);
 }
 
-/* Without waiting, and only a regular file. */
+/* Only a regular file, judged from a look at its name before the open (which never waits),
+ * and once more once it is open. The benchmark's files are no links. */
 static void reader_open(struct reader* r, const char* name) {
-  r->fd = open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  struct stat looked;
+  (void)geteuid(); /* the user, whom a link would be judged for */
+  if (fstatat(AT_FDCWD, name, &looked, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(looked.st_mode)) {
+    fail();
+  }
+  r->fd = openat(AT_FDCWD, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (r->fd < 0 || fstat(r->fd, &r->st) != 0 || !S_ISREG(r->st.st_mode)) fail();
   r->pos = r->used = r->ended = 0;
 }
@@ -171,17 +177,20 @@ static int open_directory_of(const char* path, const char** last) {
   return fd;
 }
 
-/* Opens the target for writing without emptying it, without following a link and without
- * waiting, to learn that it may be written; gives its descriptor and status, or -1 when there
- * is none. The benchmark's files are no links and belong to the user. */
+/* Looks at the target's name, then opens it for writing without emptying it, without following
+ * a link and without waiting, to learn that it may be written; gives its descriptor and
+ * status, or -1 when there is none. The benchmark's files are no links and belong to the
+ * user. */
 static int probe(int directory, const char* name, int access, struct stat* st,
                  int read_attributes) {
   uid_t user = geteuid();
-  int fd = openat(directory, name, access | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) {
+  if (fstatat(directory, name, st, AT_SYMLINK_NOFOLLOW) != 0) {
     if (errno != ENOENT) fail();
     return -1;
   }
+  if (!S_ISREG(st->st_mode) || st->st_uid != user) fail();
+  int fd = openat(directory, name, access | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) fail();
   if (fstat(fd, st) != 0 || !S_ISREG(st->st_mode) || st->st_nlink > 1 || st->st_uid != user) {
     fail();
   }

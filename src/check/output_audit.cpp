@@ -33,22 +33,36 @@ TextView view_of_name(const char* name) {
   return TextView(reinterpret_cast<const uint8_t*>(name), n);
 }
 
-// The finding about the screen file's directory belongs where that directory is written.
+struct FindingPlace {
+  const char* file;
+  int line;
+};
+
+// A finding about the screen file belongs where its directory is written.
+FindingPlace screen_file_place(const AuditState& s, TextView ra) {
+  if (s.settings.output_dir.length > 0) return FindingPlace{kSettingsFile, kDirectoryLine};
+  if (ra.length > 0) return FindingPlace{kRaVariable, 0};
+  return FindingPlace{kSettingsFile, kNameLine};
+}
+
 void tell_creation_error(AuditState& s, TextView ra, const char* name, ErrorNumber error,
                          SystemError system_error) {
-  const char* file = kSettingsFile;
-  int line = kNameLine;
-  if (s.settings.output_dir.length > 0) {
-    line = kDirectoryLine;
-  } else if (ra.length > 0) {
-    file = kRaVariable;
-    line = 0;
-  }
-  add_finding(s.findings, file, line, Severity::error,
+  FindingPlace place = screen_file_place(s, ra);
+  add_finding(s.findings, place.file, place.line, Severity::error,
               "the screen file %s cannot be created: %s, so the run stops with status %d after "
               "its banner",
               path_as_shown(view_of_name(name)).text, failure_cause(error, system_error),
               number_of(error));
+}
+
+// Whether a reader waits at a FIFO can only be learnt by opening it, which would end that
+// reader's stream; so the finding tells both outcomes.
+void tell_fifo(AuditState& s, TextView ra, const char* name) {
+  FindingPlace place = screen_file_place(s, ra);
+  add_finding(s.findings, place.file, place.line, Severity::warning,
+              "the screen file %s is a FIFO: the run writes it while a reader waits there, and "
+              "otherwise stops with status %d after its banner",
+              path_as_shown(view_of_name(name)).text, number_of(kErrorNotReady));
 }
 
 void audit_ra(AuditState& s, TextView ra, const char* name) {
@@ -86,14 +100,16 @@ void audit_output(AuditState& s, Env& env) {
                   path.length, name.length, path_as_shown(name).text);
     }
     SystemError system_error = kNoSystemError;
-    ErrorNumber error = creation_error(screen.name, &system_error);
+    bool fifo = false;
+    ErrorNumber error = creation_error(screen.name, &system_error, &fifo);
     if (error != kOk) tell_creation_error(s, ra, screen.name, error, system_error);
+    if (fifo) tell_fifo(s, ra, screen.name);
     audit_ra(s, ra, screen.name);
   }
   TextFile settings{};
   assign_file(settings, kSettingsName);
   SystemError system_error = kNoSystemError;
-  ErrorNumber error = creation_error(settings.name, &system_error);
+  ErrorNumber error = creation_error(settings.name, &system_error, nullptr);
   if (error != kOk) {
     add_finding(s.findings, kSettingsFile, 0, Severity::error,
                 "the run cannot write the file back: %s, so it stops with status %d before it "

@@ -41,7 +41,7 @@ enum class Replacement : uint8_t {
   // Content that the next run writes again: it only takes the old content's place whole.
   quick,
   // Large content that must not be lost, such as a list made by another program: streamed as
-  // quick is, and on disk before it takes the old content's place.
+  // quick is, and on disk before it takes the old content's place. quimbelo-import's.
   flushed,
 };
 
@@ -64,11 +64,14 @@ class Env {
   // Opens an existing regular file for reading. kErrorFileNotFound when its directory exists,
   // kErrorPathNotFound when it does not; anything but a regular file (a directory, a device,
   // a FIFO, a socket) is refused at once with kErrorAccessDenied, before any read and without
-  // waiting. kStopTerminated when an ending signal comes while the open waits (for another
-  // process's lease on the file).
+  // waiting, and so is a symbolic link that the link protections refuse (the Linux layer
+  // says which, in platform/link_protection.h). kStopTerminated when an ending signal comes
+  // while the open waits (for another process's lease on the file).
   virtual ErrorNumber open_existing(const char* name, Handle* handle) = 0;
   // Creates or empties the file, for writing: kErrorPathNotFound when its directory does not
-  // exist, kErrorAccessDenied for a file or directory that may not be written.
+  // exist, kErrorAccessDenied for a file or directory that may not be written. No program
+  // calls it (their files are replaced, create_replacement): only tests do, through the text
+  // layer's open_for_writing, and it follows none of the link protections.
   virtual ErrorNumber create_file(const char* name, Handle* handle) = 0;
   // Opens a file so that what is written replaces its content only at a successful close:
   // until then, and after any failure, the previous content (or no file) is what everyone

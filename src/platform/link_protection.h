@@ -3,7 +3,8 @@
 // (fs.protected_symlinks=1, fs.protected_regular=2, fs.protected_fifos=1), applied by the
 // program itself to the files it writes, so that a run never does more than a plain
 // open(path, O_WRONLY | O_CREAT) by the same user may do there, whatever the machine's own
-// settings. Hard links stay the kernel's (fs.protected_hardlinks).
+// settings; the rule for links applies to the files it reads as well. Hard links stay the
+// kernel's (fs.protected_hardlinks). The walk of target_path.h is their one user.
 
 #include <sys/stat.h>
 #include <sys/types.h>

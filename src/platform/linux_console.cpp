@@ -86,7 +86,6 @@ void close_console(LinuxConsole& console) {
   }
   if (console.fd >= 0) static_cast<void>(close_descriptor(console.fd));
   console = LinuxConsole{};
-  console.fd = -1;
 }
 
 }  // namespace quimbelo

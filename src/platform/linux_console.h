@@ -11,7 +11,7 @@
 namespace quimbelo {
 
 struct LinuxConsole {
-  int fd;             // -1 without a terminal: everything written is dropped
+  int fd = -1;  // -1 without a terminal, and before open_console: everything written is dropped
   bool echo_changed;  // the terminal's settings below are to be put back
   bool cleared;       // the rendition was changed and is to be reset
   struct termios saved_settings;

@@ -10,6 +10,7 @@
 #include "platform/errno_mapping.h"
 #include "platform/error_numbers.h"
 #include "platform/system_calls.h"
+#include "platform/target_path.h"
 
 extern char** environ;
 
@@ -33,27 +34,6 @@ void LinuxEnv::start() {
   open_console(console_);
 }
 
-namespace {
-
-// A regular file that another process holds a lease on: opened again, waiting for the lease.
-WaitOutcome open_leased(const char* name, Handle* handle) {
-  int path_fd = open(name, O_PATH | O_CLOEXEC);
-  if (path_fd < 0) return WaitOutcome{false, SystemError{errno}};
-  struct stat status;
-  WaitOutcome opened{false, kNoSystemError};
-  if (fstat(path_fd, &status) != 0) {
-    opened.error = SystemError{errno};
-  } else if (!S_ISREG(status.st_mode)) {
-    opened.error = SystemError{EPERM};
-  } else {
-    opened = reopen_waiting(path_fd, O_RDONLY, handle);
-  }
-  static_cast<void>(close_descriptor(path_fd));
-  return opened;
-}
-
-}  // namespace
-
 ErrorNumber LinuxEnv::failed(SystemError err, FileCall call, const char* name) {
   last_errno_ = err;
   return error_number_from_errno(err, call, name);
@@ -69,22 +49,13 @@ SystemError LinuxEnv::last_system_error() {
 }
 
 ErrorNumber LinuxEnv::open_existing(const char* name, Handle* handle) {
-  // Without waiting, so that a FIFO never holds the run; only a regular file is read.
-  WaitOutcome opened = open_waiting(name, O_RDONLY | O_NONBLOCK, 0, handle);
-  if (opened.error.value == EWOULDBLOCK) opened = open_leased(name, handle);
-  if (opened.error.value == ENXIO) opened.error = SystemError{EPERM};  // a socket
+  // The walk of the written files, with the same link protections: what it refuses is refused
+  // from a look at the name, before any open, so that nothing refused is ever waited for.
+  TargetFile file;
+  WaitOutcome opened = open_to_read(name, file);
+  *handle = file.fd;
   if (!opened.done()) return waited(opened, FileCall::open_existing, name);
-  struct stat status;
-  int err = fstat(*handle, &status) != 0 ? errno
-            : S_ISDIR(status.st_mode)    ? EISDIR
-            : !S_ISREG(status.st_mode)   ? EPERM
-                                         : 0;
-  if (err != 0) {
-    static_cast<void>(close_descriptor(*handle));
-    *handle = -1;
-    return failed(SystemError{err}, FileCall::open_existing, name);
-  }
-  note_open(read_, name, *handle, status);
+  note_open(read_, name, *handle, file.status);
   return kOk;
 }
 

@@ -5,7 +5,8 @@
 // replacement.h a replacement up to its close: target_path.h and link_protection.h find its
 // file, temporary_file.h and file_attributes.h make the new file the same file,
 // in_place_rewrite.h where none can be, last_read.h what was read; linux_console.h and
-// cp437_glyphs.h the console; path_parts.h, path_queries.h paths; failure_cause.h causes.
+// cp437_glyphs.h the console; path_parts.h paths; failure_cause.h causes. Reads are found by
+// the walk of target_path.h as well. path_queries.h is quimbelo-check's alone.
 
 #include "platform/env.h"
 #include "platform/errno_mapping.h"

@@ -30,13 +30,15 @@ bool is_directory(const char* path) {
   return stat(path, &status) == 0 && S_ISDIR(status.st_mode);
 }
 
-ErrorNumber creation_error(const char* name, SystemError* system_error) {
+ErrorNumber creation_error(const char* name, SystemError* system_error, bool* fifo) {
   *system_error = kNoSystemError;
+  if (fifo != nullptr) *fifo = false;
   // The walk the run makes, looking only.
   TargetPath target;
   TargetFile file;
   SystemError err = look_at_target(name, target, file);
   if (err.failed()) return create_error_from(err.value, name, system_error);
+  if (fifo != nullptr) *fifo = file.exists && S_ISFIFO(file.status.st_mode);
   int denied = 0;
   // A new file: its directory must take new names.
   if (!file.exists && faccessat(target.directory_fd, ".", W_OK | X_OK, 0) != 0) denied = errno;

@@ -1,6 +1,7 @@
 #pragma once
-// Questions about files and directories that a look at the inputs asks without opening
-// anything for writing. Error numbers as the file calls give them (platform/error_numbers.h).
+// quimbelo-check's questions about files and directories, which its look at the inputs asks
+// without opening anything for writing; no other program uses them. Error numbers as the file
+// calls give them (platform/error_numbers.h).
 
 #include <cstdint>
 
@@ -17,8 +18,10 @@ SystemError change_directory(const char* path);
 // The error number that creating or replacing the file name would give now, 0 when it would
 // succeed, and the errno behind it; found out without creating or changing anything, by the
 // walk of a run's replacement (target_path.h): its link protections, its limits, and the
-// kinds of file it refuses.
-ErrorNumber creation_error(const char* name, SystemError* system_error);
+// kinds of file it refuses. *fifo (fifo may be null) tells of a FIFO that may be written,
+// which is not opened to learn whether a reader waits there: a run writes it while one does,
+// and otherwise meets ENXIO (kErrorNotReady).
+ErrorNumber creation_error(const char* name, SystemError* system_error, bool* fifo);
 
 // The size in bytes of an open file.
 ErrorNumber file_size(Handle handle, int64_t* size);

@@ -20,12 +20,37 @@
 //
 // Quick (the screen file): the bytes stream to a new file beside the old one, which takes the
 // old one's place by rename at the close, unflushed; where it could not be the same file, the
-// old one is emptied and written directly. Flushed (a list another program makes) streams the
-// same way, but the new file is flushed to disk before its rename.
+// old one is emptied and written directly. Flushed (a list another program makes: quimbelo-import's
+// alone) streams the same way, but the new file is flushed to disk before its rename.
 //
 // At most one file descriptor is open at a time, besides the target's directory. Only a
 // process killed between the new file's link and its rename leaves its short name
-// (target_path.h) behind.
+// (temporary_file.h) behind.
+//
+// The calling sequence, one replacement at a time, with a PendingReplacement that starts
+// zeroed. Its fields are this file's functions' to change, and only system_error is the
+// caller's to read (please keep it so); the caller gives the new bytes only through the handle
+// or gather():
+//
+// 1. begin_replacement(replacement, name, kind, read, &handle) walks to the target and chooses
+//    the way. Then one of:
+//    - It failed: nothing was created or changed, nothing is pending, there is no handle.
+//    - A character device or a FIFO with a reader (quick or flushed), or a file that no new
+//      file could be the same file as (quick or flushed: already emptied): handle is that
+//      file's own descriptor, nothing is pending, and the caller writes and closes it as any
+//      other file (is_replacement_handle says no).
+//    - Streaming (quick or flushed): handle is the new file's descriptor, to which the caller
+//      writes directly. The old file is closed again; the target's directory stays open.
+//    - Gathering (durable): handle is kGatheredReplacement, and gather() takes the bytes, up
+//      to kDurableReplacementMaximum. The old file stays open, only read, and the directory.
+// 2. A pending replacement ends by exactly one of these two, after which nothing is pending,
+//    no descriptor of it is open and nothing new is left in the directory:
+//    - complete_replacement: the new content takes the old content's place (a durable one may
+//      instead leave the file alone and give kLeftAsChanged, no failure). After any failure
+//      or stop, the old file (or no file) is what everyone sees, as before the begin.
+//    - abandon_replacement: the new content is dropped, a named new file removed, the old
+//      file left as it was. It does nothing when nothing is pending, so the end of a run may
+//      always call it; begin_replacement calls it first, too.
 
 #include <sys/stat.h>
 

@@ -1,12 +1,23 @@
 #include "platform/target_path.h"
 
+// This file's divisions, in this order. Please keep them so, and put what is added into the
+// division it belongs to: one set of rules decides every refusal, and the walk that opens and
+// the look that only looks both ask it, so that the two can never disagree.
+//   1. The rules: what the status of a file or of a link says about its use, for reading or
+//      for writing, under the link protections. Nowhere else in this file is a kind of file
+//      refused or a protection applied.
+//   2. Links: the step through one symbolic link of the last part.
+//   3. The look: the last part resolved to a status, opening nothing but directories and links
+//      (O_PATH), which waits for nothing.
+//   4. The open: the file the look found and the rules let through, opened without waiting
+//      but for a lease, and judged by the rules once more now that it is open.
+//   5. The walks of target_path.h, made of the above.
+
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <ctime>
 
 #include "platform/error_numbers.h"
 #include "platform/link_protection.h"
@@ -16,8 +27,45 @@ namespace quimbelo {
 
 namespace {
 
-// Not an errno value: an ending signal came while the walk waited.
+// Not errno values: an ending signal came while the walk waited; the name changed between the
+// look and the open, and is looked at again.
 constexpr int kTerminated = -1;
+constexpr int kLookAgain = -2;
+
+enum class FileUse : uint8_t { reading, writing };
+
+// ---- 1. The rules ----------------------------------------------------------------------------
+
+// Whether the protections let the file (or the link) in directory_fd be used for writing (a
+// link: followed at all).
+bool allowed(int directory_fd, const struct stat& status, uid_t user, bool link) {
+  if (status.st_uid == user) return true;  // the common case needs no look at the directory
+  struct stat directory;
+  if (fstatat(directory_fd, "", &directory, AT_EMPTY_PATH) != 0) return false;
+  return link ? may_follow_link(directory, status, user)
+              : may_open_existing(directory, status, user);
+}
+
+// The errno value that using the existing file of this status meets, 0 when it may be opened.
+// Only a regular file is read; everything but a block device and a directory may be written
+// where the protections let it.
+int refusal(const TargetPath& target, const struct stat& status, FileUse use, uid_t user) {
+  mode_t type = status.st_mode & S_IFMT;
+  if (type == S_IFDIR) return EISDIR;
+  if (use == FileUse::reading) return type == S_IFREG ? 0 : EPERM;
+  if (type == S_IFBLK) return EPERM;
+  if (!allowed(target.directory_fd, status, user, false)) return EACCES;
+  if (type == S_IFSOCK) return ENXIO;  // as the kernel's open of a socket gives
+  return 0;
+}
+
+// The errno value that following the link of this status meets, 0 when it may be followed:
+// reads and writes alike.
+int link_refusal(const TargetPath& target, const struct stat& link, uid_t user) {
+  return allowed(target.directory_fd, link, user, true) ? 0 : EACCES;
+}
+
+// ---- 2. Links --------------------------------------------------------------------------------
 
 // The current directory is used as it is, so a plain name costs no descriptor.
 int open_directory(int base, const char* path) {
@@ -26,26 +74,10 @@ int open_directory(int base, const char* path) {
       [&] { return openat(base, path, O_PATH | O_DIRECTORY | O_CLOEXEC); });
 }
 
-// Gives the errno value of the failure, after closing fd and the walk's directory.
-int give_up(TargetPath& target, int fd, int err) {
-  if (fd >= 0) static_cast<void>(close_descriptor(fd));
-  close_target(target);
-  return err;
-}
-
 // Gives err after closing the descriptor of a link.
 int drop_link(int link, int err) {
   static_cast<void>(close_descriptor(link));
   return err;
-}
-
-// Whether the protections let the open file (or the link) in directory_fd be used.
-bool allowed(int directory_fd, const struct stat& status, uid_t user, bool link) {
-  if (status.st_uid == user) return true;  // the common case needs no look at the directory
-  struct stat directory;
-  if (fstatat(directory_fd, "", &directory, AT_EMPTY_PATH) != 0) return false;
-  return link ? may_follow_link(directory, status, user)
-              : may_open_existing(directory, status, user);
 }
 
 // The content of the link that fd (opened with O_PATH | O_NOFOLLOW) is, NUL-terminated.
@@ -67,7 +99,7 @@ int follow_link(TargetPath& target, uid_t user) {
   struct stat status;
   if (fstat(link, &status) != 0) return drop_link(link, errno);
   if (!S_ISLNK(status.st_mode)) return drop_link(link, 0);
-  if (!allowed(target.directory_fd, status, user, true)) return drop_link(link, EACCES);
+  if (int err = link_refusal(target, status, user); err != 0) return drop_link(link, err);
   PathBuffer content;
   int err = read_link(link, content);
   static_cast<void>(close_descriptor(link));
@@ -83,47 +115,7 @@ int follow_link(TargetPath& target, uid_t user) {
   return 0;
 }
 
-// The file found at the end of the walk may be written: the protections let it, it is of a
-// kind that is written, and it no longer waits for anything.
-int accept_file(const TargetPath& target, TargetFile& file, uid_t user) {
-  if (fstat(file.fd, &file.status) != 0) return errno;
-  mode_t type = file.status.st_mode & S_IFMT;
-  if (type == S_IFBLK) return EPERM;
-  if (type == S_IFDIR) return EISDIR;
-  if (!allowed(target.directory_fd, file.status, user, false)) return EACCES;
-  if (type == S_IFREG) return 0;
-  int flags = fcntl(file.fd, F_GETFL);
-  if (flags < 0 || fcntl(file.fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return errno;
-  return 0;
-}
-
-// A FIFO without a reader refuses at once; one the protections refuse says so instead, as a
-// plain open would, which looks at the protections first.
-int refused_without_reader(const TargetPath& target, uid_t user) {
-  struct stat status;
-  if (fstatat(target.directory_fd, target.name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
-      !allowed(target.directory_fd, status, user, false)) {
-    return EACCES;
-  }
-  return ENXIO;
-}
-
-// A regular file that another process holds a lease on: opened again through a descriptor of
-// the file itself, waiting for the lease. Gives 0 with file.fd open, or an errno value
-// (kTerminated when an ending signal came while it waited).
-int open_leased(const TargetPath& target, int access, TargetFile& file) {
-  int path_fd = repeat_if_interrupted(
-      [&] { return openat(target.directory_fd, target.name, O_PATH | O_NOFOLLOW | O_CLOEXEC); });
-  if (path_fd < 0) return errno;
-  struct stat status;
-  int err = fstat(path_fd, &status) != 0 ? errno : S_ISREG(status.st_mode) ? 0 : EWOULDBLOCK;
-  if (err == 0) {
-    WaitOutcome opened = reopen_waiting(path_fd, access | O_NOCTTY, &file.fd);
-    err = opened.terminated ? kTerminated : opened.error.value;
-  }
-  static_cast<void>(close_descriptor(path_fd));
-  return err;
-}
+// ---- 3. The look -----------------------------------------------------------------------------
 
 // Splits the name into its directory, opened by the kernel, and its last part; nothing of the
 // file itself is looked at yet.
@@ -137,106 +129,142 @@ int begin_walk(const char* name, TargetPath& target, TargetFile& file) {
   return target.directory_fd == -1 ? errno : 0;
 }
 
-int walk(const char* name, int access, TargetPath& target, TargetFile& file) {
-  if (int err = begin_walk(name, target, file); err != 0) return err;
-  const uid_t user = geteuid();
-  for (int hops = 0;;) {
-    if (file.fd < 0) {
-      file.fd = repeat_if_interrupted([&] {
-        return openat(target.directory_fd, target.name,
-                      access | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-      });
-    }
-    if (file.fd >= 0) {
-      file.exists = true;
-      int err = accept_file(target, file, user);
-      if (err == 0) return 0;
-      int fd = file.fd;
-      file.fd = -1;
-      return give_up(target, fd, err);
-    }
-    int err = errno;
-    if (err == EWOULDBLOCK) {
-      err = open_leased(target, access, file);
-      if (err == 0) continue;  // looked at once more, now that it is open
-    }
-    if (err == ENOENT) return 0;  // a free name: the new file is made there
-    if (err == ENXIO) err = refused_without_reader(target, user);
-    if (err != ELOOP) return give_up(target, -1, err);
-    // The last part is a symbolic link.
-    if (hops == kLinkHopsMaximum) return give_up(target, -1, ELOOP);
-    ++hops;
-    err = follow_link(target, user);
-    if (err != 0) return give_up(target, -1, err);
-  }
-}
-
-// What writing the existing file of this status would meet, found out without opening it for
-// writing (a FIFO alone is opened, without waiting, to learn whether it has a reader).
-int look_at_file(const TargetPath& target, const struct stat& status, uid_t user) {
-  mode_t type = status.st_mode & S_IFMT;
-  if (type == S_IFBLK) return EPERM;
-  if (type == S_IFDIR) return EISDIR;
-  if (type == S_IFSOCK) return ENXIO;
-  if (!allowed(target.directory_fd, status, user, false)) return EACCES;
-  if (type == S_IFIFO) {
-    int fd = repeat_if_interrupted([&] {
-      return openat(target.directory_fd, target.name,
-                    O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    });
-    if (fd < 0) return errno;
-    static_cast<void>(close_descriptor(fd));
-    return 0;
-  }
-  return faccessat(target.directory_fd, target.name, W_OK, 0) == 0 ? 0 : errno;
-}
-
-int look(const char* name, TargetPath& target, TargetFile& file) {
-  if (int err = begin_walk(name, target, file); err != 0) return err;
-  const uid_t user = geteuid();
-  for (int hops = 0;;) {
+// The last part's status, behind every link the rules let the walk follow; hops counts the
+// steps taken so far. Gives 0 with file.exists and file.status, 0 without file.exists for a
+// free name, or an errno value.
+int look_at_last_part(TargetPath& target, TargetFile& file, uid_t user, int& hops) {
+  for (;;) {
     if (fstatat(target.directory_fd, target.name, &file.status, AT_SYMLINK_NOFOLLOW) != 0) {
-      if (errno == ENOENT) return 0;  // a free name
-      return give_up(target, -1, errno);
+      file.exists = false;
+      return errno == ENOENT ? 0 : errno;
     }
     if (!S_ISLNK(file.status.st_mode)) {
       file.exists = true;
-      int err = look_at_file(target, file.status, user);
-      return err == 0 ? 0 : give_up(target, -1, err);
+      return 0;
     }
-    if (hops == kLinkHopsMaximum) return give_up(target, -1, ELOOP);
+    if (hops == kLinkHopsMaximum) return ELOOP;
     ++hops;
-    int err = follow_link(target, user);
-    if (err != 0) return give_up(target, -1, err);
+    if (int err = follow_link(target, user); err != 0) return err;
   }
+}
+
+// The look and the rules together: 0 for a free name or a file that may be used.
+int look_and_judge(TargetPath& target, TargetFile& file, FileUse use, uid_t user, int& hops) {
+  int err = look_at_last_part(target, file, user, hops);
+  if (err == 0 && file.exists) err = refusal(target, file.status, use, user);
+  return err;
+}
+
+// ---- 4. The open -----------------------------------------------------------------------------
+
+// Gives err after closing the file the open found.
+int drop_file(TargetFile& file, int err) {
+  static_cast<void>(close_descriptor(file.fd));
+  file.fd = -1;
+  return err;
+}
+
+// A regular file that another process holds a lease on, and that the rules let through: opened
+// again through a descriptor of the file itself, waiting for the lease. Gives 0 with file.fd
+// open, kLookAgain when the name no longer holds a regular file, or an errno value
+// (kTerminated when an ending signal came while it waited).
+int open_leased(const TargetPath& target, int access, FileUse use, uid_t user, TargetFile& file) {
+  int path_fd = repeat_if_interrupted(
+      [&] { return openat(target.directory_fd, target.name, O_PATH | O_NOFOLLOW | O_CLOEXEC); });
+  if (path_fd < 0) return errno == ENOENT ? kLookAgain : errno;
+  struct stat status;
+  int err = fstat(path_fd, &status) != 0 ? errno
+            : !S_ISREG(status.st_mode)   ? kLookAgain
+                                         : refusal(target, status, use, user);
+  if (err == 0) {
+    WaitOutcome opened = reopen_waiting(path_fd, access | O_NOCTTY, &file.fd);
+    err = opened.terminated ? kTerminated : opened.error.value;
+  }
+  static_cast<void>(close_descriptor(path_fd));
+  return err;
+}
+
+// Opens the file that the look found and the rules let through, with access. Gives 0 with
+// file.fd open, kLookAgain when the name changed since the look, or an errno value with
+// nothing left open.
+int open_found(const TargetPath& target, int access, FileUse use, uid_t user, TargetFile& file) {
+  file.fd = repeat_if_interrupted([&] {
+    return openat(target.directory_fd, target.name,
+                  access | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  });
+  if (file.fd < 0) {
+    int err = errno == EWOULDBLOCK ? open_leased(target, access, use, user, file) : errno;
+    if (err == ELOOP || err == ENOENT) return kLookAgain;  // now a link, or gone
+    if (err != 0) return err;
+  }
+  // Judged once more: what is open now is what is used, whatever the look saw.
+  if (fstat(file.fd, &file.status) != 0) return drop_file(file, errno);
+  if (int err = refusal(target, file.status, use, user); err != 0) return drop_file(file, err);
+  if (S_ISREG(file.status.st_mode)) return 0;
+  // A FIFO or a character device, which is written in blocking mode.
+  int flags = fcntl(file.fd, F_GETFL);
+  if (flags < 0 || fcntl(file.fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return drop_file(file, errno);
+  return 0;
+}
+
+// ---- 5. The walks ----------------------------------------------------------------------------
+
+// Gives the errno value of the failure, after closing the walk's directory.
+int give_up(TargetPath& target, int err) {
+  close_target(target);
+  return err;
+}
+
+int walk(const char* name, int access, FileUse use, TargetPath& target, TargetFile& file) {
+  if (int err = begin_walk(name, target, file); err != 0) return err;
+  const uid_t user = geteuid();
+  for (int hops = 0;;) {
+    int err = look_and_judge(target, file, use, user, hops);
+    if (err != 0) return give_up(target, err);
+    if (!file.exists) return use == FileUse::writing ? 0 : give_up(target, ENOENT);
+    err = open_found(target, access, use, user, file);
+    if (err == 0) return 0;
+    if (err != kLookAgain) return give_up(target, err);
+    // A name that changes under the walk counts as a link, so a race cannot hold it for ever.
+    if (hops == kLinkHopsMaximum) return give_up(target, ELOOP);
+    ++hops;
+  }
+}
+
+WaitOutcome outcome_of(int err) {
+  if (err == kTerminated) return WaitOutcome{true, kNoSystemError};
+  return WaitOutcome{false, SystemError{err}};
 }
 
 }  // namespace
 
-SystemError look_at_target(const char* name, TargetPath& target, TargetFile& file) {
-  return SystemError{look(name, target, file)};
+WaitOutcome open_target(const char* name, int access, TargetPath& target, TargetFile& file) {
+  return outcome_of(walk(name, access, FileUse::writing, target, file));
 }
 
-WaitOutcome open_target(const char* name, int access, TargetPath& target, TargetFile& file) {
-  int err = walk(name, access, target, file);
-  if (err == kTerminated) return WaitOutcome{true, kNoSystemError};
-  return WaitOutcome{false, SystemError{err}};
+WaitOutcome open_to_read(const char* name, TargetFile& file) {
+  TargetPath target;
+  int err = walk(name, O_RDONLY, FileUse::reading, target, file);
+  close_target(target);
+  return outcome_of(err);
+}
+
+SystemError look_at_target(const char* name, TargetPath& target, TargetFile& file) {
+  if (int err = begin_walk(name, target, file); err != 0) return SystemError{err};
+  int hops = 0;
+  int err = look_and_judge(target, file, FileUse::writing, geteuid(), hops);
+  // The file's own permissions, which the open would meet; a FIFO is not opened to learn
+  // whether a reader waits.
+  if (err == 0 && file.exists && faccessat(target.directory_fd, target.name, W_OK, 0) != 0) {
+    err = errno;
+  }
+  return SystemError{err == 0 ? 0 : give_up(target, err)};
 }
 
 void close_target(TargetPath& target) {
   // Never AT_FDCWD, which is no descriptor of the walk's own.
   if (target.directory_fd >= 0) static_cast<void>(close_descriptor(target.directory_fd));
   target.directory_fd = -1;
-}
-
-void temporary_name(uint32_t attempt, TemporaryName& name) {
-  // Only a name that is not taken is ever used (the file is made or linked exclusively), so
-  // the clock and the attempt need only make a collision unlikely.
-  struct timespec now {};
-  if (clock_gettime(CLOCK_REALTIME, &now) != 0) now.tv_nsec = 0;  // the attempt still varies
-  uint32_t mix = static_cast<uint32_t>(now.tv_nsec) ^ static_cast<uint32_t>(now.tv_sec << 20) ^
-                 (attempt * 2654435761u);
-  std::snprintf(name, sizeof name, "%s%08x", kTemporaryPrefix, mix);
 }
 
 }  // namespace quimbelo

@@ -1,19 +1,20 @@
 #pragma once
-// Where the bytes of a file that is to be written live: the path resolved once, by the kernel,
-// step by step from directory descriptors, with the link protections of link_protection.h.
+// Where the bytes of a file live, for a file that is to be written and for one that is to be
+// read: the path resolved once, by the kernel, step by step from directory descriptors, with
+// the link protections of link_protection.h.
 //
-// The directory part of a name is the kernel's to resolve. The last part is opened without
-// following a link; a symbolic link there is looked at through a descriptor of the link itself
-// (its owner against its directory's, then its content), and the walk goes on from the
-// directory it leads to, at most 40 links as the kernel follows them. Nothing is looked up by
-// name twice: the file is then created, renamed or rewritten relative to the directory the
-// walk ended in. (The kernel counts the links of the directories on the way in the same 40;
-// here each directory part has the kernel's own count, so a path that mixes links of both
-// kinds may pass with more than 40 in all.)
+// The directory part of a name is the kernel's to resolve. The last part is first looked at
+// without opening it (fstatat, which waits for nothing); a symbolic link there is looked at
+// through a descriptor of the link itself (its owner against its directory's, then its
+// content), and the walk goes on from the directory it leads to, at most 40 links as the
+// kernel follows them. Whether the file found may be used is decided from that look, before
+// any open that could wait (for another process's lease on it), and decided again from the
+// file once it is open. Nothing is looked up by name twice: the file is then created, renamed
+// or rewritten relative to the directory the walk ended in. (The kernel counts the links of
+// the directories on the way in the same 40; here each directory part has the kernel's own
+// count, so a path that mixes links of both kinds may pass with more than 40 in all.)
 
 #include <sys/stat.h>
-
-#include <cstdint>
 
 #include "platform/error_numbers.h"
 #include "platform/path_parts.h"
@@ -46,23 +47,28 @@ struct TargetFile {
 // - EISDIR for a directory, EPERM for a block device: neither is ever written.
 // A FIFO or character device comes back in blocking mode, ready to be written. A regular file
 // that another process holds a lease on is waited for, as a plain open waits, and an ending
-// signal ends that wait (terminated).
+// signal ends that wait (terminated); one that the protections refuse is refused at the look,
+// and its lease is left alone.
 WaitOutcome open_target(const char* name, int access, TargetPath& target, TargetFile& file);
 
-// As open_target, but only looks: the error that open_target would give now (the protections,
-// the kinds refused, a read-only file, a FIFO without a reader), found out without opening the
-// file for writing, and the status of the file if one has the name (file.fd stays -1). For a
-// look that writes nothing, as quimbelo-check's audit.
+// Walks name as open(name, O_RDONLY) by this process's user would with Debian's link
+// protections, whatever the machine's own settings, and opens the regular file there for
+// reading; file.fd and file.status are that file's. Nothing is left open but file.fd. A
+// failure gives an errno value as open_target does (ENOENT for a name that nothing has), and
+// EISDIR for a directory, EPERM for anything else that is not a regular file (a device, a FIFO,
+// a socket): those are refused at the look, never opened. A lease is waited for as by
+// open_target.
+WaitOutcome open_to_read(const char* name, TargetFile& file);
+
+// quimbelo-check's: as open_target, but only looks, opening nothing but the directories and
+// links on the way: the error that open_target would give now (the protections, the kinds
+// refused, a read-only file), and the status of the file if one has the name (file.fd stays
+// -1). Whether a FIFO has a reader is not looked at (that would take an open, which ends the
+// stream of a reader waiting there): a FIFO that may be written gives 0, and its status says
+// what it is.
 SystemError look_at_target(const char* name, TargetPath& target, TargetFile& file);
 
 // Closes the directory of a walk, if one is open.
 void close_target(TargetPath& target);
-
-// The short names of new files made beside a target, varied by attempt so that a name
-// already taken is followed by another.
-inline constexpr char kTemporaryPrefix[] = ".quimbelo-";
-inline constexpr int kTemporaryNameLength = sizeof kTemporaryPrefix - 1 + 8;
-using TemporaryName = char[kTemporaryNameLength + 1];
-void temporary_name(uint32_t attempt, TemporaryName& name);
 
 }  // namespace quimbelo

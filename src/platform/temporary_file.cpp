@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <ctime>
 
 #include "platform/system_calls.h"
 
@@ -41,6 +42,16 @@ mode_t created_mode() {
 }
 
 }  // namespace
+
+void temporary_name(uint32_t attempt, TemporaryName& name) {
+  // Only a name that is not taken is ever used (the file is made or linked exclusively), so
+  // the clock and the attempt need only make a collision unlikely.
+  struct timespec now {};
+  if (clock_gettime(CLOCK_REALTIME, &now) != 0) now.tv_nsec = 0;  // the attempt still varies
+  uint32_t mix = static_cast<uint32_t>(now.tv_nsec) ^ static_cast<uint32_t>(now.tv_sec << 20) ^
+                 (attempt * 2654435761u);
+  std::snprintf(name, sizeof name, "%s%08x", kTemporaryPrefix, mix);
+}
 
 SystemError make_temporary(int directory_fd, TemporaryFile& file) {
   file.named = false;

@@ -10,10 +10,18 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
+
 #include "platform/error_numbers.h"
-#include "platform/target_path.h"
 
 namespace quimbelo {
+
+// The short names of new files made beside a target, varied by attempt so that a name
+// already taken is followed by another.
+inline constexpr char kTemporaryPrefix[] = ".quimbelo-";
+inline constexpr int kTemporaryNameLength = sizeof kTemporaryPrefix - 1 + 8;
+using TemporaryName = char[kTemporaryNameLength + 1];
+void temporary_name(uint32_t attempt, TemporaryName& name);
 
 struct TemporaryFile {
   int fd;              // -1 when there is none

@@ -375,6 +375,21 @@ TEST_F(LinuxEnvFiles, MoreAttributesThanANewFileCanTakeAreKeptInPlace) {
   EXPECT_EQ(getxattr("MANY.CFG", ("user.n" + std::to_string(kMany - 1)).c_str(), value, 8), 1);
 }
 
+// A LinuxEnv that was never started has no console; its end must not close descriptor 0, which
+// is the process's standard input (or the next file opened).
+TEST(LinuxEnvEnd, ANeverStartedEnvLeavesDescriptorZeroOpen) {
+  int result = in_child(false, [] {
+    int null_fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (null_fd < 0 || dup2(null_fd, 0) != 0) return 98;
+    {
+      LinuxEnv env;
+      env.finish();
+    }
+    return fcntl(0, F_GETFD) >= 0 ? 0 : 1;
+  });
+  EXPECT_EQ(result, 0) << "descriptor 0 was closed";
+}
+
 TEST_F(LinuxEnvFiles, TheEmptyNameUsesTheStandardStreamsAndLeavesThemOpen) {
   int to_child[2];
   int from_child[2];

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,18 +24,19 @@ namespace {
 struct Creation {
   ErrorNumber error;
   SystemError system_error;
+  bool fifo;
 };
 
 Creation creation_of(const std::string& name) {
   Creation c{};
-  c.error = creation_error(name.c_str(), &c.system_error);
+  c.error = creation_error(name.c_str(), &c.system_error, &c.fifo);
   return c;
 }
 
 // creation_error as an ordinary user, in a child that hands both numbers back through a pipe.
 Creation creation_as_unprivileged(const std::string& name) {
   int pipe_ends[2];
-  if (pipe(pipe_ends) != 0) return Creation{ErrorNumber{0xFFFF}, SystemError{-1}};
+  if (pipe(pipe_ends) != 0) return Creation{ErrorNumber{0xFFFF}, SystemError{-1}, false};
   uid_t uid = testing::unprivileged_uid();
   pid_t pid = fork();
   if (pid == 0) {
@@ -46,12 +48,12 @@ Creation creation_as_unprivileged(const std::string& name) {
     _exit(write(pipe_ends[1], &c, sizeof c) == sizeof c ? 0 : 1);
   }
   close(pipe_ends[1]);
-  Creation c{ErrorNumber{0xFFFF}, SystemError{-1}};
+  Creation c{ErrorNumber{0xFFFF}, SystemError{-1}, false};
   bool got = read(pipe_ends[0], &c, sizeof c) == sizeof c;
   close(pipe_ends[0]);
   int status = 0;
   waitpid(pid, &status, 0);
-  return got ? c : Creation{ErrorNumber{0xFFFF}, SystemError{-1}};
+  return got ? c : Creation{ErrorNumber{0xFFFF}, SystemError{-1}, false};
 }
 
 TEST(CreationError, NothingInTheWayGivesZeroAndCreatesNothing) {
@@ -101,6 +103,35 @@ TEST(CreationError, AUserWhoMayNotWriteThereGetsAccessDenied) {
     EXPECT_EQ(got.error, kErrorAccessDenied);
     EXPECT_EQ(got.system_error.value, EACCES);
   }
+}
+
+// Opening a FIFO for writing and closing it again would end the stream of a reader waiting
+// there: the look tells of the FIFO without opening it, with or without a reader.
+TEST(CreationError, AFifoIsToldOfWithoutBeingOpened) {
+  testing::TempDir dir;
+  ASSERT_EQ(mkfifo(dir.file("fifo").c_str(), 0644), 0);
+  ASSERT_EQ(symlink("fifo", dir.file("link").c_str()), 0);
+  dir.write("file", "x");
+  int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(inotify_add_watch(watch, dir.file("fifo").c_str(), IN_OPEN), 0);
+  for (bool reader : {false, true}) {
+    int reading = reader ? open(dir.file("fifo").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
+    char events[4096];
+    while (read(watch, events, sizeof events) > 0) {
+    }  // the reader's own open
+    for (const char* name : {"fifo", "link"}) {
+      SCOPED_TRACE(std::string(name) + (reader ? ", with a reader" : ", without a reader"));
+      Creation got = creation_of(dir.file(name));
+      EXPECT_EQ(got.error, kOk);
+      EXPECT_TRUE(got.fifo);
+      EXPECT_LT(read(watch, events, sizeof events), 0) << "the FIFO was opened";
+    }
+    if (reading >= 0) close(reading);
+  }
+  close(watch);
+  EXPECT_FALSE(creation_of(dir.file("file")).fifo);
+  EXPECT_FALSE(creation_of(dir.file("new")).fifo);
 }
 
 TEST(PathQueries, DirectoriesSizesAndChangingDirectory) {

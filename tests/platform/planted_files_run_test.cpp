@@ -1,6 +1,7 @@
-// Files planted by another user where a root run writes: the run does no more than a plain
-// open(path, O_WRONLY | O_CREAT) by root may do with Debian's link protections, whatever the
-// machine's own settings, for the screen file and for the settings' write-back. The planting
+// Files planted by another user where a root run reads and writes: the run does no more than a
+// plain open(path, O_RDONLY) or open(path, O_WRONLY | O_CREAT) by root may do with Debian's
+// link protections, whatever the machine's own settings, for its two inputs, the screen file
+// and the settings' write-back, and it never waits for a file that it refuses. The planting
 // user is nobody; the shared directory is sticky and writable by everyone, as /tmp.
 
 #include <fcntl.h>
@@ -18,6 +19,7 @@
 #include "screen/check_locations.h"
 #include "support/expected_output.h"
 #include "support/kernel_protections.h"
+#include "support/lease_hold.h"
 #include "support/program_runner.h"
 #include "support/run_inputs.h"
 #include "support/temp_dir.h"
@@ -107,6 +109,27 @@ void make_shared(const TempDir& dir) {
   ASSERT_EQ(chmod(dir.path().c_str(), 01777), 0);
 }
 
+// The name of a case about the settings or the screen file, with the protections on or off.
+std::string written_file_case(bool settings, bool on) {
+  return std::string(settings ? "settings" : "screen file") +
+         (on ? ", protections on" : ", protections off");
+}
+
+// A run that meets what is planted in the shared directory as its settings (it runs there,
+// beside a list of its own) or as its screen file (RA names the shared directory).
+RunResult run_meeting(const TempDir& shared, bool settings) {
+  if (settings) {
+    shared.write("QUIMBELO.TX", kEntryList);
+    return run_program_in(shared.path());
+  }
+  TempDir dir;
+  dir.write("QUIMBELO.CFG", kSettingsWritten);
+  dir.write("QUIMBELO.TX", kEntryList);
+  RunOptions options;
+  options.environment = {"RA=" + shared.path() + "/"};
+  return run_program_in(dir.path(), options);
+}
+
 struct Expected {
   int status;
   uint16_t location;
@@ -114,17 +137,16 @@ struct Expected {
 
 struct PlantCase {
   Plant plant;
-  // The settings planted as QUIMBELO.CFG: the read is the kernel's own open, which the
-  // machine's protections decide; the write-back is the run's.
-  Expected settings_protected;
-  Expected settings_unprotected;
+  // The settings planted as QUIMBELO.CFG: their read and their write-back are the run's own
+  // walks, so the machine's protections change nothing.
+  Expected settings;
 };
 
 const PlantCase kPlants[] = {
-    {Plant::link_to_root_only_file, {5, kCheckSettingsOpen}, {5, kCheckSettingsCreate}},
-    {Plant::link_to_new_name, {5, kCheckSettingsOpen}, {2, kCheckSettingsOpen}},
-    {Plant::fifo, {5, kCheckSettingsOpen}, {5, kCheckSettingsOpen}},
-    {Plant::file_of_other_user, {5, kCheckSettingsCreate}, {5, kCheckSettingsCreate}},
+    {Plant::link_to_root_only_file, {5, kCheckSettingsOpen}},
+    {Plant::link_to_new_name, {5, kCheckSettingsOpen}},
+    {Plant::fifo, {5, kCheckSettingsOpen}},
+    {Plant::file_of_other_user, {5, kCheckSettingsCreate}},
 };
 
 TEST(PlantedFiles, TheScreenFileIsNeverWrittenWhereTheProtectionsForbid) {
@@ -168,13 +190,132 @@ TEST(PlantedFiles, TheSettingsAreNeverWrittenBackWhereTheProtectionsForbid) {
       shared.write("QUIMBELO.TX", kEntryList);
       ASSERT_TRUE(plant(c.plant, shared.file("QUIMBELO.CFG"), victims));
       RunResult result = run_program_in(shared.path());
-      const Expected& expected = on ? c.settings_protected : c.settings_unprotected;
+      const Expected& expected = c.settings;
       EXPECT_EQ(result.exit_status, expected.status);
       EXPECT_EQ(result.standard_output, expected_report(expected.status, expected.location))
           << result.console;
       victims.expect_untouched();
       expect_still_planted(c.plant, shared.file("QUIMBELO.CFG"));
       EXPECT_EQ(shared.names().size(), 2u) << "a file left beside the planted one";
+    }
+  }
+}
+
+// QUIMBELO.TX or QUIMBELO.CFG planted as a link to a root-only file: refused at its open with
+// the machine's protection off too, so nothing of that file reaches the screen file or the
+// console. The same link is followed where its owner owns the directory, as the kernel's rule
+// allows.
+TEST(PlantedFiles, TheInputsAreNeverReadThroughALinkTheProtectionsForbid) {
+  if (!running_as_root()) GTEST_SKIP() << "needs root, and the other user to plant the files";
+  const std::string secret_entry = "geheim$2x$3x$4x$5x$6x\r\n";
+  const std::string secret_settings = "Geheim\r\n2\r\n1\r\nBILD.ANS\r\n\r\n";
+  struct Case {
+    const char* name;
+    bool settings;            // the link is QUIMBELO.CFG, else QUIMBELO.TX
+    bool owner_of_directory;  // the planting user owns the shared directory
+    Expected expected;        // status 0: read, and the run ends
+  };
+  const Case cases[] = {
+      {"QUIMBELO.TX", false, false, {5, kCheckCountOpen}},
+      {"QUIMBELO.CFG", true, false, {5, kCheckSettingsOpen}},
+      {"QUIMBELO.TX, in the planting user's own directory", false, true, {0, 0}},
+  };
+  for (bool on : {true, false}) {
+    KernelProtections protections(on);
+    if (!protections.set()) GTEST_SKIP() << "the kernel's protections cannot be set here";
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (on ? ", protections on" : ", protections off"));
+      TempDir secrets;
+      secrets.write("GEHEIM", c.settings ? secret_settings : secret_entry);
+      ASSERT_EQ(chmod(secrets.file("GEHEIM").c_str(), 0600), 0);
+      ASSERT_EQ(chmod(secrets.path().c_str(), 0700), 0);
+      TempDir shared;
+      make_shared(shared);
+      if (c.owner_of_directory) {
+        ASSERT_EQ(chown(shared.path().c_str(), unprivileged_uid(), unprivileged_uid()), 0);
+      }
+      shared.write(c.settings ? "QUIMBELO.TX" : "QUIMBELO.CFG",
+                   c.settings ? kEntryList : kSettings);
+      const char* input_name = c.settings ? "QUIMBELO.CFG" : "QUIMBELO.TX";
+      const std::string planted = shared.file(input_name);
+      ASSERT_TRUE(as_other_user(
+          [&] { return symlink(secrets.file("GEHEIM").c_str(), planted.c_str()) == 0; }));
+      RunResult result = run_program_in(shared.path());
+      EXPECT_EQ(result.exit_status, c.expected.status) << result.console;
+      if (c.expected.status == 0) {
+        EXPECT_NE(shared.read("BILD.ANS").find("geheim"), std::string::npos);
+        continue;
+      }
+      EXPECT_EQ(result.standard_output, expected_report(c.expected.status, c.expected.location));
+      EXPECT_EQ(result.console, expected_diagnostic(c.settings ? "QUIMBELO.CFG" : "QUIMBELO.TX",
+                                                    "Permission denied"));
+      EXPECT_FALSE(shared.exists("BILD.ANS"));
+      EXPECT_EQ(secrets.read("GEHEIM"), c.settings ? secret_settings : secret_entry);
+      // quimbelo-check reads as the run does, and names the file it cannot read.
+      RunOptions checking;
+      checking.program = Program::checker;
+      RunResult check = run_program_in(shared.path(), checking);
+      EXPECT_EQ(check.exit_status, 2);
+      EXPECT_EQ(check.standard_output, "");
+      EXPECT_TRUE(check.console.starts_with("quimbelo-check: " + std::string(input_name) + ": "))
+          << check.console;
+      EXPECT_NE(check.console.find("Permission denied"), std::string::npos) << check.console;
+    }
+  }
+}
+
+// The list is counted as a regular file, and replaced by a planted link before the chosen
+// entry is read (while the run waits at the settings' open, held by a lease): that open
+// refuses it too.
+TEST(PlantedFiles, TheChosenEntrysOpenRefusesALinkPlantedSinceTheCount) {
+  if (!running_as_root()) GTEST_SKIP() << "needs root, and the other user to plant the files";
+  if (const char* why = why_holds_cannot_be_seen()) GTEST_SKIP() << why;
+  KernelProtections protections(false);
+  if (!protections.set()) GTEST_SKIP() << "the kernel's protections cannot be set here";
+  Victims victims;
+  TempDir shared;
+  make_shared(shared);
+  shared.write("QUIMBELO.TX", kEntryList);
+  LeaseHold settings(shared.file("QUIMBELO.CFG"), kSettings);
+  if (!settings.held()) GTEST_SKIP() << "no lease can be taken here";
+  BackgroundRun run(shared.path());
+  ASSERT_TRUE(wait_until_held_at_open(run.pid(), FifoEnd::reading));
+  ASSERT_EQ(unlink(shared.file("QUIMBELO.TX").c_str()), 0);
+  ASSERT_TRUE(plant(Plant::link_to_root_only_file, shared.file("QUIMBELO.TX"), victims));
+  settings.release();
+  RunResult result = run.wait();
+  EXPECT_EQ(result.exit_status, 5);
+  EXPECT_EQ(result.standard_output, expected_report(5, kCheckEntryOpen));
+  EXPECT_FALSE(shared.exists("BILD.ANS"));
+  victims.expect_untouched();
+}
+
+// Another user's file at the screen path, or as the settings, on which a lease is held (here
+// by root, for the file's owner): the protections refuse the write from a look at the name, so
+// the run neither breaks the lease, which would tell its holder that root runs now, nor waits
+// the kernel's lease-break-time (45 s) for it. The settings are read first, through a lease
+// that lets reads by.
+TEST(PlantedFiles, ALeasedFileTheProtectionsForbidIsRefusedWithoutTouchingItsLease) {
+  if (!running_as_root()) GTEST_SKIP() << "needs root, and the other user to plant the files";
+  Victims victims;  // not reached: the plant is a file of its own
+  for (bool on : {true, false}) {
+    KernelProtections protections(on);
+    if (!protections.set()) GTEST_SKIP() << "the kernel's protections cannot be set here";
+    for (bool settings : {false, true}) {
+      SCOPED_TRACE(written_file_case(settings, on));
+      TempDir shared;
+      make_shared(shared);
+      const std::string planted = shared.file(settings ? "QUIMBELO.CFG" : "BILD.ANS");
+      ASSERT_TRUE(plant(Plant::file_of_other_user, planted, victims));
+      LeaseHold lease(planted, settings ? HeldOpens::for_writing : HeldOpens::all);
+      if (!lease.held()) GTEST_SKIP() << "no lease can be taken here";
+      RunResult result = run_meeting(shared, settings);
+      EXPECT_EQ(result.exit_status, 5);
+      EXPECT_EQ(result.standard_output,
+                expected_report(5, settings ? kCheckSettingsCreate : kCheckScreenCreate));
+      EXPECT_TRUE(lease.intact()) << "the run broke the lease";
+      lease.release();
+      expect_still_planted(Plant::file_of_other_user, planted);
     }
   }
 }
@@ -222,27 +363,15 @@ TEST(PlantedFiles, ALinkToABlockDeviceNeverGetsItWritten) {
     KernelProtections protections(on);
     if (!protections.set()) GTEST_SKIP() << "the kernel's protections cannot be set here";
     for (bool settings : {false, true}) {
-      SCOPED_TRACE(std::string(settings ? "settings" : "screen file") +
-                   (on ? ", protections on" : ", protections off"));
+      SCOPED_TRACE(written_file_case(settings, on));
       TempDir shared;
       make_shared(shared);
-      TempDir dir;
       const std::string planted = settings ? shared.file("QUIMBELO.CFG") : shared.file("BILD.ANS");
       ASSERT_TRUE(
           as_other_user([&] { return symlink(loop.path().c_str(), planted.c_str()) == 0; }));
-      RunOptions options;
-      RunResult result;
-      if (settings) {
-        shared.write("QUIMBELO.TX", kEntryList);
-        result = run_program_in(shared.path());
-        EXPECT_EQ(result.standard_output, expected_report(5, kCheckSettingsOpen));
-      } else {
-        dir.write("QUIMBELO.CFG", kSettingsWritten);
-        dir.write("QUIMBELO.TX", kEntryList);
-        options.environment = {"RA=" + shared.path() + "/"};
-        result = run_program_in(dir.path(), options);
-        EXPECT_EQ(result.standard_output, expected_report(5, kCheckScreenCreate));
-      }
+      RunResult result = run_meeting(shared, settings);
+      EXPECT_EQ(result.standard_output,
+                expected_report(5, settings ? kCheckSettingsOpen : kCheckScreenCreate));
       EXPECT_EQ(result.exit_status, 5);
       EXPECT_EQ(first_sector(loop.path()), before);
     }

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/target_path.h"
+#include "platform/temporary_file.h"
 #include "support/program_runner.h"
 #include "support/system_call_trace.h"
 #include "support/temp_dir.h"

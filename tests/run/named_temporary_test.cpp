@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "input/check_locations.h"
-#include "platform/target_path.h"
+#include "platform/temporary_file.h"
 #include "screen/check_locations.h"
 #include "support/expected_output.h"
 #include "support/file_metadata.h"

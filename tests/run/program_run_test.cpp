@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/target_path.h"
+#include "platform/temporary_file.h"
 #include "support/expected_output.h"
 #include "support/lease_hold.h"
 #include "support/program_runner.h"
