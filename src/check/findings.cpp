@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "check/diagnostic.h"
 #include "platform/error_numbers.h"
+#include "platform/program_messages.h"
 
 namespace quimbelo {
 
@@ -137,7 +137,7 @@ void add_summary(Findings& findings, int entries) {
 }
 
 ErrorNumber flush_findings(Findings& findings) {
-  ErrorNumber error = print_bytes(*findings.env, kStandardOutput, findings.pending,
+  ErrorNumber error = write_whole(*findings.env, kStandardOutput, findings.pending,
                                   static_cast<std::size_t>(findings.pending_length));
   findings.pending_length = 0;
   if (error != kOk && findings.output_error == kOk) findings.output_error = error;

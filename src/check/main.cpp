@@ -11,19 +11,20 @@
 #include "check/read_only_env.h"
 #include "check/show_entry.h"
 #include "check/usage.h"
-#include "platform/cp437_glyphs.h"
 #include "platform/path_queries.h"
+#include "platform/program_messages.h"
 
 int main(int argc, char** argv) {
   using namespace quimbelo;
   ReadOnlyEnv env;
   AuditOptions options{};
   if (!parse_options(argc, argv, options)) {
-    print_diagnostic(env, "%s: %s (see --help)", glyph_name(options.culprit).text, options.error);
+    eprintf(env, kCheckProgram, options.culprit, "%s (see --help)", options.error);
     return 2;
   }
   if (options.mode == AuditMode::help || options.mode == AuditMode::version) {
-    ErrorNumber error = options.mode == AuditMode::help ? print_help(env) : print_version(env);
+    ErrorNumber error =
+        options.mode == AuditMode::help ? print_help(env) : print_version(env, kCheckProgram);
     if (error == kOk) return 0;
     print_failure(env, "standard output", RunStop{error, 0});
     return 2;
@@ -31,7 +32,7 @@ int main(int argc, char** argv) {
   if (options.directory != nullptr) {
     SystemError err = change_directory(options.directory);
     if (err.failed()) {
-      print_diagnostic(env, "%s: %s", glyph_name(options.directory).text, std::strerror(err.value));
+      eprintf(env, kCheckProgram, options.directory, "%s", std::strerror(err.value));
       return 2;
     }
   }

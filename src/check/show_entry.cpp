@@ -9,6 +9,7 @@
 #include "input/load_settings.h"
 #include "platform/env_wrapper.h"
 #include "platform/error_numbers.h"
+#include "platform/program_messages.h"
 #include "screen/write_screen_file.h"
 
 namespace quimbelo {
@@ -30,14 +31,14 @@ class GlyphOutputEnv final : public EnvWrapper {
       uint8_t glyph[kUtf8GlyphMaximum];
       int n = terminal_utf8(bytes[i], glyph);
       if (used + static_cast<std::size_t>(n) > sizeof converted) {
-        ErrorNumber error = print_bytes(*target(), kStandardOutput, converted, used);
+        ErrorNumber error = write_whole(*target(), kStandardOutput, converted, used);
         if (error != kOk) return error;
         used = 0;
       }
       std::memcpy(converted + used, glyph, static_cast<std::size_t>(n));
       used += static_cast<std::size_t>(n);
     }
-    ErrorNumber error = print_bytes(*target(), kStandardOutput, converted, used);
+    ErrorNumber error = write_whole(*target(), kStandardOutput, converted, used);
     if (error == kOk) *taken = count;
     return error;
   }
@@ -51,16 +52,15 @@ int show_entry(AuditState& s, Env& env, int16_t entry, ScreenOutput output) {
     return 2;
   }
   if (entry > s.entry_count) {
-    print_diagnostic(env, "--show %d: %s has %d entr%s", entry, kListFile, s.entry_count,
-                     s.entry_count == 1 ? "y" : "ies");
+    eprintf(env, kCheckProgram, nullptr, "--show %d: %s has %d entr%s", entry, kListFile,
+            s.entry_count, s.entry_count == 1 ? "y" : "ies");
     return 2;
   }
   if (!read_settings(s.work_file, env, s.settings, s.stop)) {
     if (s.stop.error == kErrorInvalidNumber) {
-      print_diagnostic(env,
-                       "%s: line 3 is not a number, so a run stops with status 106 before "
-                       "it writes a screen file",
-                       kSettingsFile);
+      eprintf(env, kCheckProgram, kSettingsFile,
+              "line 3 is not a number, so a run stops with status 106 before it writes a "
+              "screen file");
       return 1;
     }
     print_failure(env, kSettingsFile, s.stop);

@@ -1,20 +1,13 @@
 #include "check/usage.h"
 
-#include <cstring>
-
-#include "check/diagnostic.h"
-
-#ifndef QUIMBELO_VERSION
-#error "QUIMBELO_VERSION must give the project's version"
-#endif
+#include "platform/program_messages.h"
 
 namespace quimbelo {
 
 namespace {
 
 ErrorNumber print_text(Env& env, const char* text) {
-  return print_bytes(env, kStandardOutput, reinterpret_cast<const uint8_t*>(text),
-                     std::strlen(text));
+  return write_text(env, kStandardOutput, text);
 }
 
 }  // namespace
@@ -39,13 +32,6 @@ ErrorNumber print_help(Env& env) {
       "\n"
       "Exit status: 0 no findings, 1 findings, 2 a file cannot be read or the\n"
       "command line is wrong. See quimbelo-check(1), and quimbelo(5) for the files.\n");
-}
-
-ErrorNumber print_version(Env& env) {
-  return print_text(env, "quimbelo-check " QUIMBELO_VERSION
-                         "\n"
-                         "Copyright (c) 2026 the quimbelo authors\n"
-                         "MIT licence: free to use, copy, change and pass on; no warranty.\n");
 }
 
 }  // namespace quimbelo

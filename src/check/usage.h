@@ -1,12 +1,11 @@
 #pragma once
-// --help and --version.
+// --help; --version is the programs' one version text (platform/program_messages.h).
 
 #include "platform/env.h"
 
 namespace quimbelo {
 
-// Each gives the error number of the write to standard output, kOk when it took everything.
+// Gives the error number of the write to standard output, kOk when it took everything.
 ErrorNumber print_help(Env& env);
-ErrorNumber print_version(Env& env);
 
 }  // namespace quimbelo

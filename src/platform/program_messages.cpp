@@ -10,12 +10,12 @@
 
 namespace quimbelo {
 
-ErrorNumber write_whole(Env& env, Handle handle, const char* text, std::size_t length) {
+ErrorNumber write_whole(Env& env, Handle handle, const void* text, std::size_t length) {
   std::size_t done = 0;
   while (done < length) {
     std::size_t taken = 0;
     ErrorNumber error =
-        env.pass_on(handle, reinterpret_cast<const uint8_t*>(text) + done, length - done, &taken);
+        env.pass_on(handle, static_cast<const uint8_t*>(text) + done, length - done, &taken);
     if (error != kOk) return error;
     if (taken == 0) return kErrorDiskFull;
     done += taken;

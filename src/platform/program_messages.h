@@ -13,7 +13,7 @@ namespace quimbelo {
 
 // Writes the length bytes of text to handle, call after call while each takes some: kOk, the
 // failure that stopped it, or kErrorDiskFull when a write took nothing.
-[[nodiscard]] ErrorNumber write_whole(Env& env, Handle handle, const char* text,
+[[nodiscard]] ErrorNumber write_whole(Env& env, Handle handle, const void* text,
                                       std::size_t length);
 [[nodiscard]] ErrorNumber write_text(Env& env, Handle handle, const char* text);
 
