@@ -7,7 +7,8 @@
 # for a screen file elsewhere works, a missing directory is quimbelo's report (3), and a screen
 # file under /tmp/, /var/tmp/ or /dev/shm/ is a read-only file system (150); a run that hangs is
 # stopped at the start timeout; dpkg -r stops the enabled timer for good and leaves no failed
-# unit; dpkg --purge goes through. The package's autopkgtest runs in the container too.
+# unit; dpkg --purge goes through. The package's autopkgtest script runs in the container too,
+# and autopkgtest itself runs it (where it is installed) in a chroot on a copy of the tree.
 #
 # Usage: tests/system/systemd_container_test.sh PACKAGE.deb
 #
@@ -187,6 +188,21 @@ inside setpriv --reuid=nobody --regid=nogroup --clear-groups env HOME=/nonexiste
   sh -c 'AUTOPKGTEST_TMP=$(mktemp -d) exec /mnt/test/example-screen' ||
   fail "the autopkgtest failed"
 
+if command -v autopkgtest >/dev/null; then
+  step "autopkgtest, in a chroot on a copy of the tree"
+  # The chroot shares the host's network: autopkgtest updates its package lists there.
+  # The tests need the debian/ directory alone: the package is built already.
+  mkdir "$work/source"
+  cp -r "$here/../../debian" "$work/source/"
+  cp -a "$tree" "$work/chroot"
+  if ! autopkgtest "$package" "$work/source" -- chroot "$work/chroot" >"$work/autopkgtest.log" 2>&1; then
+    cat "$work/autopkgtest.log"
+    fail "autopkgtest failed"
+  fi
+  grep -E '^example-screen +PASS$' "$work/autopkgtest.log" | tail -n 1
+  rm -rf "$work/chroot"
+fi
+
 step "the README's instance, every ten seconds"
 # The timer's own five minutes would make the test slow: a drop-in of the test fires it often.
 inside mkdir -p /etc/systemd/system/quimbelo@node1.timer.d
@@ -347,10 +363,16 @@ state=$(inside systemctl is-system-running || true)
 echo "no further start; no failed unit after a daemon-reload; the system is running"
 
 step "dpkg --purge"
+start=$(cursor)
 inside dpkg --purge quimbelo >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log"; fail "dpkg --purge failed"; }
 inside systemctl daemon-reload
 failed=$(inside systemctl list-units --failed --all --no-legend)
 [[ -z $failed ]] || fail "failed units after dpkg --purge:"$'\n'"$failed"
+# The administrator's link of the enabled instance stays, as other settings of the
+# administrator do; systemd passes over it without a word.
+inside journalctl --sync
+warnings=$(inside journalctl --quiet --no-pager --cursor="$start" --priority=warning)
+[[ -z $warnings ]] || fail "warnings after dpkg --purge and a daemon-reload:"$'\n'"$warnings"
 if inside dpkg-query --show --showformat='${Status}' quimbelo 2>/dev/null | grep -q installed; then
   fail "quimbelo is still installed after the purge"
 fi
