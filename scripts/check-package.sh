@@ -21,10 +21,9 @@ trap 'rm -rf "$second"' EXIT
 package=$(scripts/build-package.sh build/package)
 again=$(umask 077 && scripts/build-package.sh "$second/build")
 # The debug symbols' package too: it holds the build paths, if any got in.
-dbgsym="${package%/*}/quimbelo-dbgsym_${package##*/quimbelo_}"
-for deb in "$package" "$dbgsym"; do
-  if ! cmp "$deb" "$second/build/${deb##*/}"; then
-    echo "two builds of the same commit differ: $deb and $second/build/${deb##*/}" >&2
+for name in "${package##*/}" "quimbelo-dbgsym_${package##*/quimbelo_}"; do
+  if ! cmp "${package%/*}/$name" "${again%/*}/$name"; then
+    echo "two builds of the same commit differ: ${package%/*}/$name and ${again%/*}/$name" >&2
     exit 1
   fi
 done

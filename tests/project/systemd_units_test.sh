@@ -39,7 +39,7 @@ if [[ -n $messages ]]; then
 fi
 echo "systemd-analyze verify: quimbelo@.service, quimbelo@.timer and quimbelo.target pass"
 
-# "→ Overall exposure level for quimbelo@i.service: 0.6 SAFE 😀"
+# "→ Overall exposure level for quimbelo@i.service: 0.8 SAFE 😀"
 rating=$(systemd-analyze security --offline=yes --no-pager "$units/quimbelo@.service" 2>&1)
 exposure=$(sed -n 's/^.*Overall exposure level for [^:]*: \([0-9.]*\) .*$/\1/p' <<<"$rating")
 if [[ -z $exposure ]]; then

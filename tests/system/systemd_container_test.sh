@@ -156,6 +156,7 @@ run_by_hand() {
   inside systemctl show --property=Result --property=ExecMainStatus --value \
     quimbelo@node1.service | paste -sd' '
 }
+failed_to_start="Failed to start quimbelo@node1.service - New quimbelo screen file in /var/lib/quimbelo/node1."
 # The failed run's lines at priority err (the report, the cause, systemd's "Failed to start").
 expect_failure() {
   local since=$1 expected_status=$2 report=$3 cause=$4 outcome errors missing
@@ -166,7 +167,7 @@ expect_failure() {
   for _ in $(seq 25); do
     errors=$(journal_after "$since" quimbelo@node1.service --priority=err --output=cat)
     missing=""
-    for line in "$report" "$cause" "Failed to start quimbelo@node1.service - New quimbelo screen file in /var/lib/quimbelo/node1."; do
+    for line in "$report" "$cause" "$failed_to_start"; do
       grep -qxF -- "$line" <<<"$errors" || missing=$line
     done
     [[ -z $missing ]] && break
@@ -206,7 +207,8 @@ fi
 step "the README's instance, every ten seconds"
 # The timer's own five minutes would make the test slow: a drop-in of the test fires it often.
 inside mkdir -p /etc/systemd/system/quimbelo@node1.timer.d
-inside sh -c 'printf "[Timer]\nOnCalendar=\nOnCalendar=*:*:0/10\nAccuracySec=1s\n" >/etc/systemd/system/quimbelo@node1.timer.d/often.conf'
+printf '[Timer]\nOnCalendar=\nOnCalendar=*:*:0/10\nAccuracySec=1s\n' |
+  inside sh -c 'cat >/etc/systemd/system/quimbelo@node1.timer.d/often.conf'
 start=$(cursor)
 readme_step "sudo install -d /var/lib/quimbelo/node1"
 readme_step "sudo cp /usr/share/doc/quimbelo/examples/QUIMBELO.CFG /usr/share/doc/quimbelo/examples/QUIMBELO.TX /var/lib/quimbelo/node1/"
@@ -234,7 +236,8 @@ quiet_after "$start" quimbelo@node1.service "a complete run by hand"
 echo "a new BILD.ANS; the journal stays empty"
 timeout=$(inside systemctl show --property=TimeoutStartUSec --value quimbelo@node1.service)
 [[ $timeout == 1min ]] || fail "the service's start timeout is $timeout, not 1min"
-rating=$(inside systemd-analyze security --no-pager quimbelo@node1.service | sed -n 's/^.*Overall exposure level for [^:]*: \([0-9.]*\) .*$/\1/p')
+rating=$(inside systemd-analyze security --no-pager quimbelo@node1.service |
+  sed -n 's/^.*Overall exposure level for [^:]*: \([0-9.]*\) .*$/\1/p')
 awk -v e="$rating" 'BEGIN { exit !(e != "" && e <= 1.0) }' ||
   fail "systemd-analyze security rates the live instance ${rating:-nothing}, above 1.0"
 echo "the live instance is rated $rating"
@@ -327,7 +330,8 @@ step "the README's update-motd script for a fresh quote at each login"
 motd=$(awk 'index($0, "As `/etc/update-motd.d/90-quimbelo`") { seen = 1 }
   seen && /^```sh$/ { on = 1; next } on && /^```$/ { exit } on' "$readme")
 [[ $motd == '#!/bin/sh'* ]] || fail "the README shows no update-motd script for a fresh quote"
-printf '%s\n' "$motd" | inside sh -c 'cat >/etc/update-motd.d/90-quimbelo && chmod 755 /etc/update-motd.d/90-quimbelo'
+printf '%s\n' "$motd" |
+  inside sh -c 'cat >/etc/update-motd.d/90-quimbelo && chmod 755 /etc/update-motd.d/90-quimbelo'
 before=$(inside stat --format=%i /var/lib/quimbelo/node1/BILD.ANS)
 # As pam_motd runs it: by root, here without a terminal.
 shown=$(inside setsid -w /etc/update-motd.d/90-quimbelo) || fail "the update-motd script failed"
@@ -378,4 +382,5 @@ if inside dpkg-query --show --showformat='${Status}' quimbelo 2>/dev/null | grep
 fi
 echo "purged; no failed unit"
 
-echo "PASS: the package under systemd $(inside systemctl --version | head -n 1 | cut -d' ' -f2) in a booted $codename container"
+version=$(inside systemctl --version | head -n 1 | cut -d' ' -f2)
+echo "PASS: the package under systemd $version in a booted $codename container"
