@@ -345,8 +345,12 @@ echo "a new BILD.ANS as quimbelo, shown inline"
 step "dpkg -r with the timer enabled and running"
 removal=$(cursor)
 inside systemctl start quimbelo@node1.timer
-[[ $(inside systemctl is-enabled quimbelo@node1.timer) == enabled ]] || fail "the timer is not enabled"
+[[ $(inside systemctl is-enabled quimbelo@node1.timer) == enabled &&
+   $(inside systemctl is-active quimbelo@node1.timer) == active ]] ||
+  fail "the timer is not enabled and running"
 inside dpkg -r quimbelo >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log"; fail "dpkg -r failed"; }
+[[ $(inside systemctl is-active quimbelo@node1.timer || true) == inactive ]] ||
+  fail "the timer still runs after dpkg -r"
 start=$(cursor)
 invocation=$(inside systemctl show --property=InvocationID --value quimbelo@node1.service)
 # Longer than the test's timer interval: a timer left running would start the service.
