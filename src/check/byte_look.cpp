@@ -108,9 +108,20 @@ int utf8_sequence_length(TextView text, int i) {
   return length;
 }
 
+// Whether a UTF-8 sequence of length bytes at i touches an ASCII letter, as a letter or a
+// quote of UTF-8 text does ("Gr\xC3\xBC\xC3\x9Fe", "\xC2\xBBZitat"). Box pieces of code page 437
+// can form such a sequence too (\xC4\xBF is "─┐"), but a frame stands among other
+// pieces and blanks, not against a word.
+bool touches_letter(TextView text, int i, int length) {
+  return (i > 0 && is_ascii_letter(text.bytes[i - 1])) ||
+         (i + length < text.length && is_ascii_letter(text.bytes[i + length]));
+}
+
 bool find_foreign_bytes(TextView text, ForeignBytes& found) {
   for (int i = 0; i < text.length; ++i) {
-    if (text.bytes[i] >= 0x80 && utf8_sequence_length(text, i) > 0) {
+    if (text.bytes[i] < 0x80) continue;
+    int length = utf8_sequence_length(text, i);
+    if (length > 0 && touches_letter(text, i, length)) {
       found.kind = ForeignKind::utf8;
       found.position = i;
       find_word(text, i, found);

@@ -204,6 +204,13 @@ const FindingCase kListCases[] = {
                              "Die H\x84lfte", "b\x94se", "d", "e", "f")}),
      {},
      1},
+    // "\xC4\xBF" and "\xCD\xBB" are valid UTF-8 as well as the corners of a drawn box.
+    {"a drawn box is no UTF-8",
+     kCleanSettings,
+     lines({entry_with_texts("\xDA\xC4\xC4\xC4\xBF", "\xB3 a \xB3", "\xC0\xC4\xC4\xC4\xD9",
+                             "\xC9\xCD\xBB", "\xC8\xCD\xBC", "f")}),
+     {},
+     1},
     {"control bytes other than ESC",
      kCleanSettings,
      lines({entry_with_texts("\x1B[31mrot", "b", "c\td", "d\x07", "e", "f")}),

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# The installed systemd units: systemd-analyze verify on quimbelo@.service and quimbelo@.timer
-# as an install sees them (the program on systemd's search path, in /usr/local/bin of a mount
-# namespace of the test's own; the manual pages they name on MANPATH), where any message fails
-# the test; the service's sandboxing as systemd-analyze security rates it, at most 1.0; and the
-# sysusers.d entry, which must give the system user and group quimbelo that the service names.
+# The installed systemd units: systemd-analyze verify on quimbelo@.service, quimbelo@.timer and
+# quimbelo.target as an install sees them (the program on systemd's search path, in
+# /usr/local/bin of a mount namespace of the test's own; the manual pages they name on
+# MANPATH), where any message fails the test; the service's sandboxing as systemd-analyze
+# security rates it, at most 1.0; and the sysusers.d entry, which must give the system user and
+# group quimbelo that the service names.
 #
 # Usage: systemd_units_test.sh UNIT_DIR PROGRAM MANPATH_DIR
 #
@@ -27,7 +28,7 @@ fi
 messages=$(unshare --mount -- sh -c '
   mount -t tmpfs quimbelo-test /usr/local/bin &&
   cp "$1" /usr/local/bin/quimbelo &&
-  MANPATH="$2" systemd-analyze verify "$3/quimbelo@.service" "$3/quimbelo@.timer"
+  MANPATH="$2" systemd-analyze verify "$3/quimbelo@.service" "$3/quimbelo@.timer" "$3/quimbelo.target"
 ' sh "$program" "$manpath" "$units" 2>&1) || {
   echo "$messages" >&2
   exit 1
@@ -36,9 +37,9 @@ if [[ -n $messages ]]; then
   echo "$messages" >&2
   exit 1
 fi
-echo "systemd-analyze verify: quimbelo@.service and quimbelo@.timer pass"
+echo "systemd-analyze verify: quimbelo@.service, quimbelo@.timer and quimbelo.target pass"
 
-# "→ Overall exposure level for quimbelo@i.service: 0.6 SAFE 😀"
+# "→ Overall exposure level for quimbelo@i.service: 0.8 SAFE 😀"
 rating=$(systemd-analyze security --offline=yes --no-pager "$units/quimbelo@.service" 2>&1)
 exposure=$(sed -n 's/^.*Overall exposure level for [^:]*: \([0-9.]*\) .*$/\1/p' <<<"$rating")
 if [[ -z $exposure ]]; then
