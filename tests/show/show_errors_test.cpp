@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "show/screen_input.h"
 #include "support/program_runner.h"
 #include "support/temp_dir.h"
 
@@ -111,6 +112,9 @@ TEST(ShowErrors, HelpAndVersionAlone) {
   RunResult help = show_in(dir, {"--help"});
   EXPECT_EQ(help.exit_status, 0);
   EXPECT_TRUE(help.standard_output.starts_with("Usage: quimbelo-show [--inline] [FILE]\n"));
+  // The bound the help names is the one the program holds to.
+  EXPECT_NE(help.standard_output.find(std::to_string(kScreenFileMaximum) + " bytes"),
+            std::string::npos);
   RunResult version = show_in(dir, {"--version"});
   EXPECT_EQ(version.exit_status, 0);
   EXPECT_TRUE(version.standard_output.starts_with("quimbelo-show " QUIMBELO_VERSION "\n"));
