@@ -64,6 +64,12 @@ TEST(ShowErrors, FailuresNameTheirCauseAndGiveStatusTwo) {
        {"F\x1b]0;x\aX.ANS"},
        StandardOutput::captured,
        "quimbelo-show: F\u2190]0;x\u2022X.ANS: No such file or directory\n"},
+      // 0x9B is the glyph of code page 437, never an 8-bit CSI on the terminal.
+      {"an 8-bit CSI in the name",
+       {"F\x9b"
+        "2JX.ANS"},
+       StandardOutput::captured,
+       "quimbelo-show: F\u00A22JX.ANS: No such file or directory\n"},
       {"a directory",
        {"--inline", "ordner"},
        StandardOutput::captured,
@@ -105,6 +111,20 @@ TEST(ShowErrors, FailuresNameTheirCauseAndGiveStatusTwo) {
     }
     EXPECT_EQ(dir.read("BILD.ANS"), kScreenFile);
   }
+}
+
+TEST(ShowErrors, TheLineOfWhatWasLeftOutShowsTheNameAsGlyphs) {
+  TempDir dir;
+  const std::string name =
+      "B\x1b[2J\x9b"
+      "31mILD.ANS";
+  dir.write(name, "\x1b[2JHallo\x1b]0;Titel\x1b\\\r\n");
+  RunResult result = show_in(dir, {"--inline", name});
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(result.console,
+            "quimbelo-show: B\u2190[2J\u00A2"
+            "31mILD.ANS: left out 1 escape sequence that does not "
+            "paint\n");
 }
 
 TEST(ShowErrors, HelpAndVersionAlone) {
