@@ -39,8 +39,16 @@ plant() {
   local name=$1 kind=$2
   local path="$work/screens/$name"
   case $kind in
-    screen) as_nobody sh -c 'printf "\033[2J\033[3;5H\033[1;37;44mHallo \201\224\033[0m\r\n\001\r\n" >"$1"' sh "$path" ;;
-    hostile) as_nobody sh -c 'printf "\033[2J\033[3;5H\033[1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;31mrot\033[b\033]0;Falle\033\\\\\033c\r\n\001\r\n" >"$1"' sh "$path" ;;
+    screen)
+      printf '\033[2J\033[3;5H\033[1;37;44mHallo \201\224\033[0m\r\n\001\r\n' >"$path"
+      chown nobody "$path"
+      ;;
+    hostile)
+      # 17 parameters, a repeat, a title and a reset: a crash, a hang and two changes of the
+      # terminal for the old viewer.
+      printf '\033[2J\033[3;5H\033[1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;31mrot\033[b\033]0;Falle\033\\\033c\r\n\001\r\n' >"$path"
+      chown nobody "$path"
+      ;;
     link_to_secret) as_nobody ln -s "$work/secret/GEHEIM.ANS" "$path" ;;
     link_to_zero) as_nobody ln -s /dev/zero "$path" ;;
     fifo) as_nobody mkfifo "$path" ;;
