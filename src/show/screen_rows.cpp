@@ -2,10 +2,9 @@
 
 #include <vterm.h>
 
-#include <cerrno>
 #include <cstring>
 
-#include "platform/system_calls.h"
+#include "show/whole_write.h"
 
 namespace quimbelo {
 
@@ -203,17 +202,8 @@ void write_control(RowOutput& output, const char* sequence) {
 }
 
 int flush_output(RowOutput& output) {
-  std::size_t done = 0;
-  while (output.error == 0 && done < output.used) {
-    std::size_t taken = 0;
-    WaitOutcome outcome =
-        write_waiting(output.fd, output.buffer + done, output.used - done, &taken);
-    if (outcome.error.failed()) {
-      output.error = outcome.error.value;
-    } else if (!outcome.done() || taken == 0) {
-      output.error = EIO;  // a write that takes nothing would be made for ever
-    }
-    done += taken;
+  if (output.error == 0) {
+    output.error = write_whole(*output.env, kStandardOutput, output.buffer, output.used);
   }
   output.used = 0;
   return output.error;
