@@ -175,9 +175,8 @@ TEST(ShowInput, ALinkPlantedByAnotherUserIsRefusedWithTheProtectionsOn) {
   expect_planted_link_refused(true);
 }
 
-// Opening the file follows Debian's rule for links whatever the machine's setting; until the
-// platform layer does, the kernel alone refuses the link, and only with the setting on.
-TEST(ShowInput, DISABLED_ALinkPlantedByAnotherUserIsRefusedWithTheProtectionsOff) {
+// Opening the file follows Debian's rule for links whatever the machine's setting.
+TEST(ShowInput, ALinkPlantedByAnotherUserIsRefusedWithTheProtectionsOff) {
   expect_planted_link_refused(false);
 }
 
