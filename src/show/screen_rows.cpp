@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/system_calls.h"
+#include "platform/program_messages.h"
 
 namespace quimbelo {
 
@@ -203,17 +203,10 @@ void write_control(RowOutput& output, const char* sequence) {
 }
 
 int flush_output(RowOutput& output) {
-  std::size_t done = 0;
-  while (output.error == 0 && done < output.used) {
-    std::size_t taken = 0;
-    WaitOutcome outcome =
-        write_waiting(output.fd, output.buffer + done, output.used - done, &taken);
-    if (outcome.error.failed()) {
-      output.error = outcome.error.value;
-    } else if (!outcome.done() || taken == 0) {
-      output.error = EIO;  // a write that takes nothing would be made for ever
-    }
-    done += taken;
+  if (output.error == 0 &&
+      write_whole(*output.env, kStandardOutput, output.buffer, output.used) != kOk) {
+    SystemError cause = output.env->last_system_error();
+    output.error = cause.failed() ? cause.value : EIO;  // EIO: a write that took nothing
   }
   output.used = 0;
   return output.error;

@@ -6,13 +6,15 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/env.h"
 #include "show/painted_screen.h"
 
 namespace quimbelo {
 
-// Where the output goes: bytes wait in the buffer, and a failed write keeps its errno.
+// Where the output goes: bytes wait in the buffer for standard output, and a failed write
+// keeps its errno.
 struct RowOutput {
-  int fd;
+  Env* env;
   int error;  // 0, or the errno of the first failed write
   std::size_t used;
   uint8_t buffer[8192];

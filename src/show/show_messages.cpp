@@ -1,80 +1,60 @@
 #include "show/show_messages.h"
 
-#include <unistd.h>
-
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
-#include "platform/cp437_glyphs.h"
-#include "platform/system_calls.h"
-
-#ifndef QUIMBELO_VERSION
-#error "QUIMBELO_VERSION must give the project's version"
-#endif
+#include "platform/program_messages.h"
 
 namespace quimbelo {
 
 namespace {
 
-int write_text(int fd, const char* text, std::size_t length) {
-  std::size_t done = 0;
-  while (done < length) {
-    std::size_t taken = 0;
-    WaitOutcome outcome = write_waiting(fd, text + done, length - done, &taken);
-    if (outcome.error.failed()) return outcome.error.value;
-    if (!outcome.done() || taken == 0) return EIO;
-    done += taken;
-  }
-  return 0;
-}
-
-int print_text(const char* text) {
-  return write_text(STDOUT_FILENO, text, std::strlen(text));
+// The errno of a failed write to standard output, EIO for one that took nothing.
+int answer(Env& env, ErrorNumber error) {
+  if (error == kOk) return 0;
+  SystemError cause = env.last_system_error();
+  return cause.failed() ? cause.value : EIO;
 }
 
 }  // namespace
 
-int print_show_help() {
-  return print_text(
-      "Usage: quimbelo-show [--inline] [FILE]\n"
-      "\n"
-      "Shows the screen file FILE (standard input without FILE, or with -) in the\n"
-      "terminal as the display program would: code page 437 in the console's glyphs,\n"
-      "painted on 80 x 25 cells, then written out with its colours. No control\n"
-      "sequence of the file reaches the terminal.\n"
-      "\n"
-      "  --inline   write the painted rows at the cursor, from the first row that\n"
-      "             holds anything to the last, without clearing the screen\n"
-      "  --help     show this help and exit\n"
-      "  --version  show the version and exit\n"
-      "\n"
-      "Exit status: 0 shown, 2 the file cannot be read, standard output cannot be\n"
-      "written or the command line is wrong. See quimbelo-show(1).\n");
+int print_show_help(Env& env) {
+  return answer(
+      env,
+      write_text(env, kStandardOutput,
+                 "Usage: quimbelo-show [--inline] [FILE]\n"
+                 "\n"
+                 "Shows the screen file FILE (standard input without FILE, or with -) in the\n"
+                 "terminal as the display program would: code page 437 in the console's glyphs,\n"
+                 "painted on 80 x 25 cells, then written out with its colours. Only the\n"
+                 "sequences that paint (cursor, erase, colours) are painted, the others left\n"
+                 "out; no control sequence of the file reaches the terminal. FILE is a\n"
+                 "regular file of at most 32768 bytes.\n"
+                 "\n"
+                 "  --inline   write the painted rows at the cursor, from the first row that\n"
+                 "             holds anything to the last, without clearing the screen\n"
+                 "  --help     show this help and exit\n"
+                 "  --version  show the version and exit\n"
+                 "\n"
+                 "Exit status: 0 shown, 2 the file cannot be read, standard output cannot be\n"
+                 "written or the command line is wrong. See quimbelo-show(1).\n"));
 }
 
-int print_show_version() {
-  return print_text("quimbelo-show " QUIMBELO_VERSION
-                    "\n"
-                    "Copyright (c) 2026 the quimbelo authors\n"
-                    "MIT licence: free to use, copy, change and pass on; no warranty.\n");
+int print_show_version(Env& env) {
+  return answer(env, print_version(env, kShowProgram));
 }
 
-void print_message(const char* subject, const char* text) {
-  // A file name is data from elsewhere: its bytes show as glyphs, never act on the terminal.
-  char line[sizeof(GlyphName) + 256];
-  int n =
-      std::snprintf(line, sizeof line, "quimbelo-show: %s: %s\n", glyph_name(subject).text, text);
-  if (n < 0) return;
-  std::size_t length =
-      static_cast<std::size_t>(n) < sizeof line ? static_cast<std::size_t>(n) : sizeof line - 1;
-  line[length - 1] = '\n';
-  // Nothing is left to tell of a message that cannot be written; the status still says it.
-  static_cast<void>(write_text(STDERR_FILENO, line, length));
+void print_message(Env& env, const char* subject, const char* text) {
+  eprintf(env, kShowProgram, subject, "%s", text);
 }
 
-void print_cause(const char* subject, int cause) {
-  print_message(subject, std::strerror(cause));
+void print_cause(Env& env, const char* subject, int cause) {
+  print_message(env, subject, std::strerror(cause));
+}
+
+void print_left_out(Env& env, const char* subject, std::size_t count) {
+  eprintf(env, kShowProgram, subject, "left out %zu escape %s that %s not paint", count,
+          count == 1 ? "sequence" : "sequences", count == 1 ? "does" : "do");
 }
 
 }  // namespace quimbelo

@@ -1,65 +1,43 @@
 #include "show/show_screen.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
-#include <cstdint>
-#include <cstring>
+#include <cstdio>
 
-#include "platform/system_calls.h"
 #include "show/painted_screen.h"
-#include "show/screen_rows.h"
 #include "show/show_messages.h"
 
 namespace quimbelo {
 
 namespace {
 
-bool is_standard_input(const char* file) {
-  return file == nullptr || std::strcmp(file, "-") == 0;
-}
-
-// Paints everything fd gives; gives 0 or the errno of the failed read.
-int paint_file(int fd, PaintedScreen& painted) {
-  uint8_t block[4096];
-  for (;;) {
-    std::size_t got = 0;
-    WaitOutcome outcome = read_waiting(fd, block, sizeof block, &got);
-    if (outcome.error.failed()) return outcome.error.value;
-    if (!outcome.done()) return EINTR;
-    if (got == 0) return 0;
-    paint_bytes(painted, block, got);
+// Reads the whole file, so that nothing is painted of one that cannot be read or is too large.
+bool read_input(ShowState& state, Env& env, const char* file, const char* subject) {
+  InputResult result = read_screen_input(env, file, state.input);
+  if (result.outcome == InputOutcome::read) return true;
+  if (result.outcome == InputOutcome::too_large) {
+    char text[80];
+    std::snprintf(text, sizeof text, "larger than a screen file can be (%zu bytes)",
+                  kScreenFileMaximum);
+    print_message(env, subject, text);
+  } else {
+    print_cause(env, subject, result.cause.value);
   }
-}
-
-int paint_named(const char* file, PaintedScreen& painted) {
-  if (is_standard_input(file)) return paint_file(STDIN_FILENO, painted);
-  int fd = -1;
-  WaitOutcome opened = open_waiting(file, O_RDONLY, 0, &fd);
-  if (opened.error.failed()) return opened.error.value;
-  if (!opened.done()) return EINTR;
-  int error = paint_file(fd, painted);
-  static_cast<void>(close_descriptor(fd));  // read only: a failed close loses nothing
-  return error;
+  return false;
 }
 
 }  // namespace
 
-int show_screen(const ShowOptions& options) {
+int show_screen(ShowState& state, Env& env, const ShowOptions& options) {
+  const char* subject = is_standard_input(options.file) ? "standard input" : options.file;
+  if (!read_input(state, env, options.file, subject)) return 2;
   PaintedScreen painted{};
   if (!open_painted_screen(painted)) {
-    print_cause("the terminal emulator", ENOMEM);
+    print_cause(env, "the terminal emulator", ENOMEM);
     return 2;
   }
-  int error = paint_named(options.file, painted);
-  if (error != 0) {
-    close_painted_screen(painted);
-    print_cause(is_standard_input(options.file) ? "standard input" : options.file, error);
-    return 2;
-  }
-  static RowOutput output;  // zero-initialised, and its buffer kept off the stack
-  output.fd = STDOUT_FILENO;
+  std::size_t left_out = paint_screen_file(painted, state.input.bytes, state.input.length);
+  RowOutput& output = state.output;
+  output.env = &env;
   int first = 0;
   int last = 0;
   bool painted_any = painted_extent(painted, first, last);
@@ -71,9 +49,11 @@ int show_screen(const ShowOptions& options) {
   if (painted_any) write_rows(painted, first, last, output);
   close_painted_screen(painted);
   if (flush_output(output) != 0) {
-    print_cause("standard output", output.error);
+    print_cause(env, "standard output", output.error);
     return 2;
   }
+  // Told after the rows, so that it stands below them on a terminal.
+  if (left_out > 0) print_left_out(env, subject, left_out);
   return 0;
 }
 

@@ -53,7 +53,9 @@ Emulator::Emulator() : vt_(vterm_new(25, 80)) {
   vterm_screen_reset(screen_, 1);
   vterm_state_set_bold_highbright(vterm_obtain_state(vt_), 1);
   callbacks_.settermprop = set_property;
+  callbacks_.bell = ring_bell;
   vterm_screen_set_callbacks(screen_, &callbacks_, this);
+  vterm_output_set_callback(vt_, answer, this);
 }
 
 Emulator::~Emulator() {
@@ -63,6 +65,15 @@ Emulator::~Emulator() {
 int Emulator::set_property(VTermProp property, VTermValue*, void* user) {
   static_cast<Emulator*>(user)->properties_.push_back(static_cast<int>(property));
   return 1;
+}
+
+int Emulator::ring_bell(void* user) {
+  ++static_cast<Emulator*>(user)->bells_;
+  return 1;
+}
+
+void Emulator::answer(const char* bytes, std::size_t count, void* user) {
+  static_cast<Emulator*>(user)->answers_.append(bytes, count);
 }
 
 void Emulator::write(const std::string& bytes) {

@@ -1,9 +1,11 @@
 #pragma once
 // The terminal of the tests: libvterm at 80 x 25, bold in the bright colours as on a PC's text
-// screen, and a record of every terminal property (title, modes, cursor visibility) set on it.
+// screen, and a record of every terminal property (title, modes, cursor visibility) set on it,
+// of its bells and of what it answers.
 
 #include <vterm.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -37,13 +39,20 @@ class Emulator {
   VTermPos cursor() const;
   // The properties the bytes set, by libvterm's number (VTERM_PROP_TITLE and the others).
   const std::vector<int>& properties_set() const { return properties_; }
+  // What the emulator would have sent back to the program: reports, answers to queries.
+  const std::string& answers() const { return answers_; }
+  int bells() const { return bells_; }
 
  private:
   static int set_property(VTermProp property, VTermValue* value, void* user);
+  static int ring_bell(void* user);
+  static void answer(const char* bytes, std::size_t count, void* user);
   VTerm* vt_;
   VTermScreen* screen_;
   VTermScreenCallbacks callbacks_{};
   std::vector<int> properties_;
+  std::string answers_;
+  int bells_ = 0;
 };
 
 // A screen file as the display program takes it: every byte its code page 437 glyph in UTF-8,

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/version.h"
+#include "show/screen_input.h"
 #include "support/program_runner.h"
 #include "support/temp_dir.h"
 
@@ -64,6 +65,12 @@ TEST(ShowErrors, FailuresNameTheirCauseAndGiveStatusTwo) {
        {"F\x1b]0;x\aX.ANS"},
        StandardOutput::captured,
        "quimbelo-show: F\u2190]0;x\u2022X.ANS: No such file or directory\n"},
+      // 0x9B is the glyph of code page 437, never an 8-bit CSI on the terminal.
+      {"an 8-bit CSI in the name",
+       {"F\x9b"
+        "2JX.ANS"},
+       StandardOutput::captured,
+       "quimbelo-show: F\u00A22JX.ANS: No such file or directory\n"},
       {"a directory",
        {"--inline", "ordner"},
        StandardOutput::captured,
@@ -107,11 +114,28 @@ TEST(ShowErrors, FailuresNameTheirCauseAndGiveStatusTwo) {
   }
 }
 
+TEST(ShowErrors, TheLineOfWhatWasLeftOutShowsTheNameAsGlyphs) {
+  TempDir dir;
+  const std::string name =
+      "B\x1b[2J\x9b"
+      "31mILD.ANS";
+  dir.write(name, "\x1b[2JHallo\x1b]0;Titel\x1b\\\r\n");
+  RunResult result = show_in(dir, {"--inline", name});
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(result.console,
+            "quimbelo-show: B\u2190[2J\u00A2"
+            "31mILD.ANS: left out 1 escape sequence that does not "
+            "paint\n");
+}
+
 TEST(ShowErrors, HelpAndVersionAlone) {
   TempDir dir;
   RunResult help = show_in(dir, {"--help"});
   EXPECT_EQ(help.exit_status, 0);
   EXPECT_TRUE(help.standard_output.starts_with("Usage: quimbelo-show [--inline] [FILE]\n"));
+  // The bound the help names is the one the program holds to.
+  EXPECT_NE(help.standard_output.find(std::to_string(kScreenFileMaximum) + " bytes"),
+            std::string::npos);
   RunResult version = show_in(dir, {"--version"});
   EXPECT_EQ(version.exit_status, 0);
   EXPECT_TRUE(version.standard_output.starts_with("quimbelo-show " QUIMBELO_VERSION "\n"));

@@ -8,36 +8,16 @@
 #include <vector>
 
 #include "show/emulator.h"
+#include "show/show_runs.h"
 #include "support/program_runner.h"
-#include "support/temp_dir.h"
 
 namespace quimbelo::testing {
 namespace {
 
-const std::string kClearFirst = "\x1b[0m\x1b[H\x1b[2J";
-
-// The screen file of entry 32 of the example, as quimbelo writes it from the example settings.
-std::string example_screen_file() {
-  const std::string list = read_file(std::string(QUIMBELO_SOURCE_DIR) + "/example/QUIMBELO.TX");
-  std::size_t start = 0;
-  for (int line = 1; line < 32; ++line) start = list.find("\r\n", start) + 2;
-  const std::string entry = list.substr(start, list.find("\r\n", start) - start + 2);
-  TempDir dir;
-  dir.write("QUIMBELO.CFG", read_file(std::string(QUIMBELO_SOURCE_DIR) + "/example/QUIMBELO.CFG"));
-  dir.write("QUIMBELO.TX", entry);
-  RunResult run = run_program_in(dir.path());
-  EXPECT_EQ(run.exit_status, 0) << run.standard_output;
-  return dir.read("BILD.ANS");
-}
-
-RunResult show(const std::string& screen_file, std::vector<std::string> arguments) {
-  TempDir dir;
-  dir.write("BILD.ANS", screen_file);
-  RunOptions options;
-  options.program = Program::show;
-  options.arguments = std::move(arguments);
-  options.arguments.push_back("BILD.ANS");
-  return run_program_in(dir.path(), options);
+// The screen file without the byte 0x01 that quimbelo ends it with, before its last CR LF.
+std::string without_closing_byte(const std::string& file) {
+  EXPECT_TRUE(file.ends_with("\x01\r\n"));
+  return file.substr(0, file.size() - 3) + "\r\n";
 }
 
 // The first and last rows with anything a terminal shows: a glyph, or a background.
@@ -64,41 +44,16 @@ void expect_same_row(const Emulator& shown, int shown_row, const Emulator& file,
   }
 }
 
-// Every byte is a glyph in UTF-8, CR, LF, or part of an SGR sequence: no other control, no C1
-// control in UTF-8 (0xC2 0x80 to 0xC2 0x9F), no sequence that changes more than the colours.
-void expect_only_sgr(const std::string& output) {
-  for (std::size_t i = 0; i < output.size(); ++i) {
-    auto byte = static_cast<unsigned char>(output[i]);
-    if (byte == 0x1B) {
-      std::size_t end = i + 1;
-      ASSERT_TRUE(end < output.size() && output[end] == '[') << "at " << i;
-      ++end;
-      while (end < output.size() &&
-             (std::isdigit(static_cast<unsigned char>(output[end])) || output[end] == ';')) {
-        ++end;
-      }
-      ASSERT_TRUE(end < output.size() && output[end] == 'm')
-          << "a sequence other than SGR at " << i << ": " << output.substr(i, 12);
-      i = end;
-    } else if (byte < 0x20 || byte == 0x7F) {
-      ASSERT_TRUE(byte == '\r' || byte == '\n') << "control byte " << int{byte} << " at " << i;
-    } else if (byte == 0xC2 && i + 1 < output.size()) {
-      auto next = static_cast<unsigned char>(output[i + 1]);
-      ASSERT_FALSE(next >= 0x80 && next <= 0x9F) << "a C1 control at " << i;
-    }
-  }
-}
-
 TEST(ShowRun, InlineRowsPaintTheScreenFilesRowsAfterTheOutputBefore) {
-  const std::string file = example_screen_file();
+  const std::string file = example_screen_file(32);
   Emulator painted_from_file;
-  painted_from_file.write(as_displayed(file));
+  painted_from_file.write(as_displayed(without_closing_byte(file)));
   int first = 0;
   int last = 0;
   painted_rows(painted_from_file, first, last);
-  // The frame begins on row 3; the Ctrl-A that ends the file stands on row 17.
+  // The frame stands on rows 3 to 15; the byte that ends the file is not painted below it.
   ASSERT_EQ(first, 2);
-  ASSERT_EQ(last, 16);
+  ASSERT_EQ(last, 14);
 
   RunResult result = show(file, {"--inline"});
   ASSERT_EQ(result.exit_status, 0) << result.console;
@@ -124,9 +79,9 @@ TEST(ShowRun, InlineRowsPaintTheScreenFilesRowsAfterTheOutputBefore) {
 }
 
 TEST(ShowRun, WithoutInlineTheClearedScreenIsTheScreenFilesScreen) {
-  const std::string file = example_screen_file();
+  const std::string file = example_screen_file(32);
   Emulator painted_from_file;
-  painted_from_file.write(as_displayed(file));
+  painted_from_file.write(as_displayed(without_closing_byte(file)));
   RunResult result = show(file, {});
   ASSERT_EQ(result.exit_status, 0) << result.console;
   ASSERT_TRUE(result.standard_output.starts_with(kClearFirst));
@@ -141,62 +96,73 @@ TEST(ShowRun, WithoutInlineTheClearedScreenIsTheScreenFilesScreen) {
     SCOPED_TRACE("row " + std::to_string(row + 1));
     expect_same_row(terminal, row, painted_from_file, row);
   }
-  EXPECT_EQ(terminal.cursor().row, 17);
+  EXPECT_EQ(terminal.cursor().row, 15);
   EXPECT_EQ(terminal.cursor().col, 0);
 }
 
-TEST(ShowRun, SequencesThatWouldChangeTheTerminalStayInThePainting) {
+TEST(ShowRun, EveryExampleScreenFileIsPaintedWholeButItsClosingByte) {
+  for (int entry = 1; entry <= 37; ++entry) {
+    SCOPED_TRACE("entry " + std::to_string(entry));
+    const std::string file = example_screen_file(entry);
+    for (ShowInput input : {ShowInput::file, ShowInput::standard_input}) {
+      SCOPED_TRACE(input == ShowInput::file ? "FILE" : "standard input");
+      for (bool inline_rows : {true, false}) {
+        SCOPED_TRACE(inline_rows ? "--inline" : "cleared");
+        std::vector<std::string> arguments;
+        if (inline_rows) arguments.push_back("--inline");
+        RunResult shown = show(file, arguments, input);
+        RunResult expected = show(without_closing_byte(file), arguments);
+        ASSERT_EQ(shown.exit_status, 0) << shown.console;
+        // Nothing of the program's own files is left out.
+        EXPECT_EQ(shown.console, "");
+        EXPECT_EQ(shown.standard_output, expected.standard_output);
+        EXPECT_EQ(shown.standard_output.find("\xE2\x98\xBA"), std::string::npos);
+        Emulator terminal;
+        terminal.write(shown.standard_output);
+        Emulator painted_from_file;
+        painted_from_file.write(as_displayed(without_closing_byte(file)));
+        int first = 0;
+        int last = 0;
+        painted_rows(painted_from_file, first, last);
+        for (int row = first; row <= last; ++row) {
+          SCOPED_TRACE("row " + std::to_string(row + 1));
+          expect_same_row(terminal, inline_rows ? row - first : row, painted_from_file, row);
+        }
+      }
+    }
+  }
+}
+
+TEST(ShowRun, OnlyTheLastByteOfTheFileIsTheClosingByte) {
+  // A face anywhere else is a character of the screen; one at the very end, or before a last
+  // CR LF, is the end mark.
   struct Case {
     const char* name;
-    std::string sequence;
+    std::string file;
+    bool face_shown;
   };
   const Case cases[] = {
-      {"window title", "\x1b]0;Falle\x1b\\"},
-      {"icon name", "\x1b]1;Falle\x1b\\"},
-      {"alternate screen", "\x1b[?1049h"},
-      {"hidden cursor", "\x1b[?25l"},
-      {"mouse reports", "\x1b[?1000h"},
-      {"bracketed paste", "\x1b[?2004h"},
-      {"cursor save",
-       "\x1b"
-       "7"},
-      {"cursor save, ANSI.SYS form", "\x1b[s"},
-      {"status report query", "\x1b[6n"},
-      {"device attributes query", "\x1b[c"},
-      {"device control string", "\x1bP1$qm\x1b\\"},
-      {"scroll region", "\x1b[2;5r"},
-      {"insert mode", "\x1b[4h"},
+      {"face, then text", "\x1b[2J\x01 Hallo\r\n", true},
+      {"face, then two line ends", "\x1b[2JHallo\x01\r\n\r\n", true},
+      {"face at the very end", "\x1b[2JHallo\x01", false},
+      {"face before the last CR LF", "\x1b[2JHallo\x01\r\n", false},
+      {"two faces at the end", "\x1b[2JHallo\x01\x01\r\n", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string file = "\x1b[2J\x1b[31mvorher" + c.sequence + "nachher\x1b[0m\r\n";
-    for (bool inline_rows : {true, false}) {
-      SCOPED_TRACE(inline_rows ? "--inline" : "cleared");
-      RunResult result = show(
-          file, inline_rows ? std::vector<std::string>{"--inline"} : std::vector<std::string>{});
-      ASSERT_EQ(result.exit_status, 0) << result.console;
-      std::string output = result.standard_output;
-      if (!inline_rows) {
-        ASSERT_TRUE(output.starts_with(kClearFirst));
-        output.erase(0, kClearFirst.size());
-      }
-      expect_only_sgr(output);
-      EXPECT_EQ(output.find("Falle"), std::string::npos);
-      Emulator terminal;
-      terminal.write(result.standard_output);
-      EXPECT_TRUE(terminal.properties_set().empty());
-      // What the sequence did to the painting (a cursor moved by a scroll region) shows, as it
-      // would on the display program's screen.
-      Emulator from_file;
-      from_file.write(as_displayed(file));
-      expect_same_row(terminal, 0, from_file, 0);
-      EXPECT_NE(terminal.text(0).find("nachher"), std::string::npos);
-      EXPECT_EQ(terminal.look(0, 0).foreground, 1);
+    RunResult result = show(c.file, {"--inline"});
+    ASSERT_EQ(result.exit_status, 0) << result.console;
+    std::string::size_type face = result.standard_output.find("\xE2\x98\xBA");
+    EXPECT_EQ(face != std::string::npos, c.face_shown) << result.standard_output;
+    EXPECT_NE(result.standard_output.find("Hallo"), std::string::npos);
+    if (c.name == std::string("two faces at the end")) {
+      EXPECT_EQ(result.standard_output.find("\xE2\x98\xBA", face + 1), std::string::npos);
     }
   }
 }
 
 TEST(ShowRun, EveryByteOfTheFileIsAGlyphButEscCrAndLf) {
+  // 0x9B included: a glyph of code page 437, never the introducer of a control sequence.
   // Each byte once, 0x1A and the controls among them, on rows of 64; ESC, CR and LF left out.
   std::string file = "\x1b[2J";
   std::string expected_rows[4];
