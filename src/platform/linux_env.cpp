@@ -1,5 +1,6 @@
 #include "platform/linux_env.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -85,6 +86,27 @@ ErrorNumber LinuxEnv::open_existing(const char* name, Handle* handle) {
     return failed(SystemError{err}, FileCall::open_existing, name);
   }
   note_open(read_, name, *handle, status);
+  return kOk;
+}
+
+ErrorNumber LinuxEnv::list_regular_files(const char* directory, std::vector<std::string>* names) {
+  names->clear();
+  int fd = repeat_if_interrupted(
+      [&] { return open(directory, O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC); });
+  if (fd < 0) return failed(SystemError{errno}, FileCall::open_existing, directory);
+  DIR* listing = fdopendir(fd);
+  if (listing == nullptr) {
+    int err = errno;
+    static_cast<void>(close_descriptor(fd));
+    return failed(SystemError{err}, FileCall::other, directory);
+  }
+  for (const dirent* entry = readdir(listing); entry != nullptr; entry = readdir(listing)) {
+    struct stat status;
+    if (fstatat(fd, entry->d_name, &status, 0) == 0 && S_ISREG(status.st_mode)) {
+      names->emplace_back(entry->d_name);
+    }
+  }
+  closedir(listing);  // closes fd as well
   return kOk;
 }
 
