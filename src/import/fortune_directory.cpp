@@ -14,10 +14,12 @@ bool is_index_name(const std::string& name) {
   return name.size() > 4 && name.ends_with(kIndexEnding);
 }
 
-// Whether the index at path says its file is in rot13; an index that cannot be read says not.
-bool index_says_rotated(Env& env, const std::string& path) {
+}  // namespace
+
+bool rotated_by_index(Env& env, const std::string& path) {
+  const std::string index = path + kIndexEnding;
   Handle handle = 0;
-  if (env.open_existing(path.c_str(), &handle) != kOk) return false;
+  if (env.open_existing(index.c_str(), &handle) != kOk) return false;
   uint8_t header[kStrfileHeaderLength];
   std::size_t got = 0;
   std::size_t have = 0;
@@ -28,8 +30,6 @@ bool index_says_rotated(Env& env, const std::string& path) {
   env.discard(handle);
   return read_strfile_header(header, have).rotated;
 }
-
-}  // namespace
 
 ErrorNumber list_cookie_files(Env& env, const std::string& directory,
                               std::vector<CookieFile>& files) {
@@ -49,7 +49,7 @@ ErrorNumber list_cookie_files(Env& env, const std::string& directory,
   for (const std::string& name : names) {
     if (any_indexed) {
       if (is_index_name(name) || !has(name + kIndexEnding)) continue;
-      files.push_back({prefix + name, index_says_rotated(env, prefix + name + kIndexEnding)});
+      files.push_back({prefix + name, rotated_by_index(env, prefix + name)});
     } else {
       files.push_back({prefix + name, false});
     }

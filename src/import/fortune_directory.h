@@ -15,6 +15,10 @@ struct CookieFile {
   bool rotated;
 };
 
+// Whether the index beside the cookie file at path ("path.dat") marks it as rotated; no index,
+// or one that cannot be read, says not.
+bool rotated_by_index(Env& env, const std::string& path);
+
 ErrorNumber list_cookie_files(Env& env, const std::string& directory,
                               std::vector<CookieFile>& files);
 

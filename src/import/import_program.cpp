@@ -51,7 +51,8 @@ bool import_all(Inputs& in, const std::vector<const char*>& inputs) {
     bool standard_input = std::strcmp(input, "-") == 0;
     const std::string name = standard_input ? kStandardInputName : shown(input);
     FileFailure failure{};
-    if (import_one(in, standard_input ? nullptr : input, name, false, failure)) continue;
+    bool rotated = !standard_input && rotated_by_index(in.env, input);
+    if (import_one(in, standard_input ? nullptr : input, name, rotated, failure)) continue;
     if (!standard_input && is_directory_failure(failure)) {
       std::vector<CookieFile> files;
       failure = failure_of(in.env, list_cookie_files(in.env, input, files));
