@@ -33,15 +33,22 @@ bool is_capital(uint8_t b) {
          b == 0x9A || b == 0xA5;
 }
 
-// A run of two or more blanks between two non-blanks, not after the end of a sentence.
+// Where two blanks after it are the typist's habit, not part of a drawing: after the end of a
+// sentence or a clause, a closing quote or bracket.
+bool ends_phrase(char c) {
+  return ends_sentence(c) || c == ',' || c == ')' || c == ']' || c == '"' || c == '\'';
+}
+
+// A run of two or more blanks between two non-blanks that carries meaning: one that does not
+// follow the end of a phrase (after one, even a tab is a typist's column).
 bool has_drawn_blanks(const std::string& text) {
   std::size_t first = text.find_first_not_of(' ');
   if (first == std::string::npos) return false;
   for (std::size_t i = text.find("  ", first); i != std::string::npos; i = text.find("  ", i + 1)) {
-    if (i + 2 < text.size() && text.find_first_not_of(' ', i) != std::string::npos &&
-        !ends_sentence(text[i - 1]) && text[i - 1] != ' ') {
-      return true;
-    }
+    if (text[i - 1] == ' ') continue;  // inside a run already looked at
+    std::size_t end = text.find_first_not_of(' ', i);
+    if (end == std::string::npos) return false;
+    if (!ends_phrase(text[i - 1])) return true;
   }
   return false;
 }

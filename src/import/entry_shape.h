@@ -3,7 +3,8 @@
 // look only at its lines:
 // - art: it holds a box piece or block (code page 437's 0xB0 to 0xDF), or a third or more of
 //   its bytes but blanks are neither letters nor digits, or two of its lines hold a run of
-//   blanks inside them that does not follow the end of a sentence;
+//   blanks inside them that does not follow the end of a phrase (. ! ? : ; , a closing quote
+//   or bracket), where typists put two blanks or a tab;
 // - a heading: a first line of at most a row, then an empty line, then more;
 // - verse: two lines or more after any heading, two thirds of them no longer than
 //   kVerseLineMaximum, and at least two thirds of them (but the last of each stanza) ending
