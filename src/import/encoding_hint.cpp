@@ -16,8 +16,12 @@ constexpr const char* kEncodings[] = {"LATIN1",     "CP1252", "ISO-8859-15", "IS
 bool is_letter(char32_t c) {
   if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return true;
   if (c >= 0xC0 && c <= 0x24F) return c != 0xD7 && c != 0xF7;
-  if (c >= 0x391 && c <= 0x3C9) return true;  // Greek, which code page 437 has some of
-  return letter_base(c) != 0;
+  return letter_base(c) != 0;  // not Greek: in code page 437 those are signs of mathematics
+}
+
+// Quotes, dashes, the ellipsis and the euro sign: what Windows code pages put at 0x80 to 0x9F.
+bool is_typographic(char32_t c) {
+  return (c >= 0x2010 && c <= 0x2026) || c == 0x20AC;
 }
 
 bool is_box_piece(char32_t c) {
@@ -44,7 +48,7 @@ long score_of(long c) {
   if (c < 0 || (c >= 0x80 && c <= 0x9F)) return -4;  // a hole, or a control
   char32_t character = static_cast<char32_t>(c);
   if (is_letter(character)) return 2;
-  return is_box_piece(character) ? 1 : 0;
+  return is_box_piece(character) || is_typographic(character) ? 1 : 0;
 }
 
 }  // namespace

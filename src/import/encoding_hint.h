@@ -1,7 +1,8 @@
 #pragma once
 // Which encoding an input that is no UTF-8 is in, told from the bytes that UTF-8 does not
 // allow: each is decoded as every encoding offered, and the one that makes the most of them
-// letters (and the fewest controls or holes) is named as the --from to use.
+// letters (then box pieces and typographic punctuation, and the fewest controls or holes) is
+// named as the --from to use.
 
 #include <cstdint>
 
