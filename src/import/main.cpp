@@ -1,6 +1,7 @@
 // quimbelo-import: turns collections of quotes into a QUIMBELO.TX that shows right: code page
 // 437, CR LF, each entry fitted to the frame, and a finding for everything that had to change.
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <new>
@@ -15,6 +16,11 @@
 int main(int argc, char** argv) {
   using namespace quimbelo;
   LinuxEnv env;  // no console: the import shows nothing but its findings
+  // A closed pipe or the file size limit is then a failed write with its message, and the old
+  // list stays; the break key and the other signals end the import, and the new list, which
+  // only a successful close links into place, with it.
+  signal(SIGPIPE, SIG_IGN);
+  signal(SIGXFSZ, SIG_IGN);
   try {
     ImportOptions options{};
     if (!parse_import_options(argc, argv, options)) {

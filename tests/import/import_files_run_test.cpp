@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -116,6 +117,27 @@ TEST(ImportFiles, AListThatCannotBeWrittenLeavesTheOldOne) {
   EXPECT_EQ(run.report,
             "quimbelo-import: no/such/QUIMBELO.TX: No such file or directory; the "
             "file stays as it was\n");
+}
+
+// The list grows past the file size limit while it is written: the old list stays.
+TEST(ImportFiles, AFileSizeLimitLeavesTheOldList) {
+  if (access("/usr/bin/prlimit", X_OK) != 0)
+    GTEST_SKIP() << "prlimit (util-linux) is not installed";
+  TempDir dir;
+  std::string input;
+  for (int i = 0; i < 20000; ++i) input += "eins zwei drei\n";
+  dir.write("in.txt", input);
+  dir.write("QUIMBELO.TX", "old list\r\n");
+  ImportRun run =
+      run_importer(dir.path(), {"-q", "--format", "lines", "-o", "QUIMBELO.TX", "in.txt"}, "",
+                   ImportOutput::file, {"/usr/bin/prlimit", "--fsize=100000", "--"});
+  EXPECT_EQ(run.exit_status, 2);
+  EXPECT_NE(
+      run.report.find("quimbelo-import: QUIMBELO.TX: File too large; the file stays as it was\n"),
+      std::string::npos)
+      << run.report;
+  EXPECT_EQ(dir.read("QUIMBELO.TX"), "old list\r\n");
+  EXPECT_EQ(dir.names(), (std::set<std::string>{"QUIMBELO.TX", "in.txt"}));
 }
 
 TEST(ImportFiles, WrongCommandLinesGiveTwoAndNameTheArgument) {
