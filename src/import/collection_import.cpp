@@ -221,26 +221,14 @@ void add_line_to_entry(Collection& c) {
 void end_line(Collection& c) {
   ++c.line_number;
   LineView line(c.line);
-  switch (c.format) {
-    case ListFormat::fortune:
-      if (!c.line_oversized && is_fortune_separator(line)) {
-        finish_entry(c);
-      } else {
-        add_line_to_entry(c);
-      }
-      break;
-    case ListFormat::paragraphs:
-    case ListFormat::automatic:
-      if (!c.line_oversized && is_blank_line(line)) {
-        finish_entry(c);
-      } else {
-        add_line_to_entry(c);
-      }
-      break;
-    case ListFormat::lines:
-      add_line_to_entry(c);
-      finish_entry(c);
-      break;
+  if (c.format == ListFormat::lines) {
+    add_line_to_entry(c);
+    finish_entry(c);
+  } else if (!c.line_oversized &&
+             (c.format == ListFormat::fortune ? is_fortune_separator(line) : is_blank_line(line))) {
+    finish_entry(c);
+  } else {
+    add_line_to_entry(c);
   }
   c.line.clear();
   c.line_oversized = false;

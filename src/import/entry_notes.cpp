@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "import/code_page_form.h"
+#include "import/import_report.h"
 
 namespace quimbelo {
 
@@ -30,16 +31,6 @@ constexpr ScriptRange kScripts[] = {
     {0xFF21, 0xFF5A, Script::latin},    {0xFF66, 0xFF9F, Script::kana},
     {0x20000, 0x3134F, Script::han},
 };
-
-std::string grouped(long count) {
-  std::string digits = std::to_string(count);
-  std::string out;
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-    out += digits[i];
-  }
-  return out;
-}
 
 // "(U+2603, U+2764, ...)" or, for bytes, "(0xFC, 0xDF)".
 std::string names_of(const NamedCharacters& c, bool bytes) {

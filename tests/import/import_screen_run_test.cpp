@@ -13,6 +13,22 @@
 namespace quimbelo::testing {
 namespace {
 
+// A run of quimbelo on the list in dir: the screen file it wrote, which must be the bytes that
+// the checker's --show of the one entry gives.
+std::string run_and_compare_with_check(const TempDir& dir) {
+  dir.write("QUIMBELO.CFG", "Anna\r\n2\r\n1\r\nBILD.ANS\r\n\r\n");
+  RunResult run = run_program_in(dir.path());
+  EXPECT_EQ(run.exit_status, 0);
+  RunOptions show;
+  show.program = Program::checker;
+  show.arguments = {"--show", "1", "--raw"};
+  RunResult shown = run_program_in(dir.path(), show);
+  EXPECT_EQ(shown.exit_status, 0);
+  const std::string screen = dir.read("BILD.ANS");
+  EXPECT_EQ(screen, shown.standard_output);
+  return screen;
+}
+
 TEST(ImportScreen, TheRunShowsTheImportedEntryAsTheCheckerDoes) {
   TempDir dir;
   dir.write("in.txt",
@@ -22,16 +38,7 @@ TEST(ImportScreen, TheRunShowsTheImportedEntryAsTheCheckerDoes) {
             "\t\t-- Unbekannt\n%\n");
   ImportRun imported = run_importer(dir.path(), {"-o", "QUIMBELO.TX", "in.txt"});
   ASSERT_EQ(imported.exit_status, 0) << imported.report;
-  dir.write("QUIMBELO.CFG", "Anna\r\n2\r\n1\r\nBILD.ANS\r\n\r\n");
-  RunResult run = run_program_in(dir.path());
-  ASSERT_EQ(run.exit_status, 0);
-  RunOptions show;
-  show.program = Program::checker;
-  show.arguments = {"--show", "1", "--raw"};
-  RunResult shown = run_program_in(dir.path(), show);
-  ASSERT_EQ(shown.exit_status, 0);
-  const std::string screen = dir.read("BILD.ANS");
-  EXPECT_EQ(screen, shown.standard_output);
+  const std::string screen = run_and_compare_with_check(dir);
   // The texts stand whole in the screen file, the attribution on the last row.
   EXPECT_NE(screen.find("f\x81r eine Zeile"), std::string::npos);
   EXPECT_NE(screen.find("\x1b[12;"), std::string::npos);
@@ -61,15 +68,7 @@ TEST(ImportScreen, ArtStandsAsDrawnOnTheScreen) {
   ImportRun imported = run_importer(dir.path(), {"-o", "QUIMBELO.TX", "in.txt"});
   ASSERT_EQ(imported.exit_status, 0) << imported.report;
   EXPECT_EQ(dir.read("QUIMBELO.TX"), "$2 /\\_/\\ $3( o.o )$4 > ^ < $5$6\r\n");
-  dir.write("QUIMBELO.CFG", "Anna\r\n2\r\n1\r\nBILD.ANS\r\n\r\n");
-  RunResult run = run_program_in(dir.path());
-  ASSERT_EQ(run.exit_status, 0);
-  RunOptions show;
-  show.program = Program::checker;
-  show.arguments = {"--show", "1", "--raw"};
-  RunResult shown = run_program_in(dir.path(), show);
-  const std::string screen = dir.read("BILD.ANS");
-  EXPECT_EQ(screen, shown.standard_output);
+  const std::string screen = run_and_compare_with_check(dir);
   std::vector<int> columns = text_columns(screen);
   EXPECT_EQ(columns[1], columns[2]);
   EXPECT_EQ(columns[2], columns[3]);
