@@ -224,6 +224,24 @@ bool as_written(const std::vector<EntryLine>& lines, const Rows& rows) {
   return r == rows.size();
 }
 
+// The fewest bytes the entry line of prose or verse can have: every word, a blank between two
+// words wherever a row break cannot stand in for it, and the markers.
+int least_line_bytes(const std::vector<EntryLine>& quote,
+                     const std::vector<EntryLine>& attribution) {
+  int bytes = 0;
+  int words = 0;
+  for (const std::vector<EntryLine>* lines : {&quote, &attribution}) {
+    for (const EntryLine& line : *lines) {
+      std::string text = single_spaced(line.text);
+      if (text.empty()) continue;
+      bytes += static_cast<int>(text.size()) + 1;
+      words += 1 + static_cast<int>(std::count(text.begin(), text.end(), ' '));
+    }
+  }
+  int breaks = words < kEntryTextCount ? words : kEntryTextCount;
+  return bytes - breaks + (kEntryTextCount - 1) * kMarkerLength;
+}
+
 void fail(FittedEntry& fitted, const Failure& failure) {
   fitted.line.clear();
   fitted.dollars.clear();
@@ -250,6 +268,11 @@ void fit_entry(const std::vector<EntryLine>& quote, const std::vector<EntryLine>
   }
   if (longest_word_over(attribution, kInnerBoxWidth, long_word)) {
     return fail(fitted, {FitFailure::long_word, long_word, 0});
+  }
+  // Most entries that cannot fit are far too long: no arrangement of rows needs trying.
+  int least = least_line_bytes(quote, attribution);
+  if (shape.body != EntryShape::art && least > kTextMaximum) {
+    return fail(fitted, {FitFailure::line_bytes, least - kTextMaximum, 0});
   }
   if (shape.body == EntryShape::art) {
     std::size_t width = 0;
