@@ -37,24 +37,23 @@ struct Collection {
   UnshownMark& unshown;
   long written_before;
   ListFormat format;
-  bool rotated;
   // The line being read.
-  std::u32string line;
-  bool line_oversized;
-  bool after_cr;
-  int line_number;
+  std::u32string line = {};
+  bool line_oversized = false;
+  bool after_cr = false;
+  int line_number = 0;
   // The entry being gathered.
-  std::u32string entry_text;
-  std::vector<HeldLine> entry_lines;
-  int entry_first_line;
-  long entry_line_count;
-  bool entry_oversized;
-  InvalidBytes invalid;
+  std::u32string entry_text = {};
+  std::vector<HeldLine> entry_lines = {};
+  int entry_first_line = 0;
+  long entry_line_count = 0;
+  bool entry_oversized = false;
+  InvalidBytes invalid = {};
   // Scratch.
-  std::vector<EntryLine> quote;
-  std::vector<EntryLine> attribution;
-  FittedEntry fitted;
-  std::string converted;
+  std::vector<EntryLine> quote = {};
+  std::vector<EntryLine> attribution = {};
+  FittedEntry fitted = {};
+  std::string converted = {};
 };
 
 void tell(Collection& c, const std::string& text) {
@@ -283,10 +282,8 @@ void tell_file(Collection& c) {
   }
   long unshowable = counts.passed_letters + counts.passed_invalid;
   if (unshowable > 0 && unshowable * 2 > counts.read) {
-    EntryNotes letters{};
-    for (int s = 0; s < kScriptCount; ++s) letters.script_letters[s] = counts.script_letters[s];
     std::string why = counts.passed_letters >= counts.passed_invalid
-                          ? std::string(script_name(main_script(letters))) +
+                          ? std::string(script_name(main_script(counts.script_letters))) +
                                 " letters have no form in code page 437"
                           : std::string("its bytes are no ") + c.settings.encoding + " text";
     tell(c, c.name + ": " + grouped(unshowable) + " of " + grouped(counts.read) +
@@ -304,29 +301,14 @@ FileFailure import_input(Env& env, const char* path, const std::string& name, bo
     FileFailure opened = failure_of(env, env.open_existing(path, &handle));
     if (opened.error != kOk) return opened;
   }
-  Collection c{env,
-               name,
-               settings,
-               list,
-               counts,
-               unshown,
-               written_before,
-               settings.format,
-               rotated,
-               {},
-               false,
-               false,
-               0,
-               {},
-               {},
-               0,
-               0,
-               false,
-               {},
-               {},
-               {},
-               {},
-               {}};
+  Collection c{.env = env,
+               .name = name,
+               .settings = settings,
+               .list = list,
+               .counts = counts,
+               .unshown = unshown,
+               .written_before = written_before,
+               .format = settings.format};
   InputDecoder decoder;
   // The options made sure iconv knows the encoding, the one failure open can tell.
   static_cast<void>(decoder.open(settings.encoding));

@@ -81,10 +81,10 @@ void add_named(NamedCharacters& characters, char32_t c) {
   if (characters.distinct <= kNamedMaximum) ++characters.distinct;
 }
 
-Script main_script(const EntryNotes& notes) {
+Script main_script(const long (&script_letters)[kScriptCount]) {
   int best = 0;
   for (int s = 1; s < kScriptCount; ++s) {
-    if (notes.script_letters[s] > notes.script_letters[best]) best = s;
+    if (script_letters[s] > script_letters[best]) best = s;
   }
   return static_cast<Script>(best);
 }
@@ -95,7 +95,7 @@ std::string unshowable_reason(const EntryNotes& notes, const char* encoding) {
     int scripts = 0;
     for (long n : notes.script_letters) scripts += n > 0;
     out = grouped(notes.letters.count) + " " +
-          (scripts == 1 ? std::string(script_name(main_script(notes))) + " " : "") +
+          (scripts == 1 ? std::string(script_name(main_script(notes.script_letters))) + " " : "") +
           (notes.letters.count == 1 ? "letter has" : "letters have") + " no form in code page 437" +
           names_of(notes.letters, false);
   }

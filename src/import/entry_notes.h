@@ -50,8 +50,8 @@ struct EntryNotes {
   long overstrike;  // letters struck over with backspace, as the plain letter
 };
 
-// The script with the most letters in notes.
-Script main_script(const EntryNotes& notes);
+// The script with the most letters among counts by script.
+Script main_script(const long (&script_letters)[kScriptCount]);
 
 // "12 Cyrillic letters have no form in code page 437" and the like: why an entry with letters
 // or bytes that cannot be shown is passed over.
