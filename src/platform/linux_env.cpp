@@ -174,6 +174,18 @@ ErrorNumber LinuxEnv::is_character_device(Handle handle, bool* result) {
   return kOk;
 }
 
+ErrorNumber LinuxEnv::file_identity(Handle handle, uint64_t* device, uint64_t* inode) {
+  struct stat status;
+  if (handle < 0 || fstat(handle, &status) != 0) {
+    *device = 0;
+    *inode = 0;
+    return handle < 0 ? kOk : failed(SystemError{errno}, FileCall::other, nullptr);
+  }
+  *device = status.st_dev;
+  *inode = status.st_ino;
+  return kOk;
+}
+
 void LinuxEnv::clear_screen() {
   console_clear(console_);
 }
