@@ -66,9 +66,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   ListWriter list{};
   if (open_list(env, "L.TX", list).error != kOk) fail("the list cannot be opened", "");
   ImportCounts counts{};
-  UnshownMark unshown{};
-  FileFailure read = import_input(env, "in", "in", (choice & 0x20) != 0, settings, list, 0,
-                                  counts, unshown);
+  ImportProgress progress{};
+  FileFailure read =
+      import_input(env, "in", "in", (choice & 0x20) != 0, settings, list, progress, counts);
   if (read.error != kOk) fail("the input cannot be read", "");
   if (finish_list(env, list, counts.written > 0).error != kOk) fail("the list was lost", "");
 

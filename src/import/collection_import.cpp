@@ -34,8 +34,7 @@ struct Collection {
   const ImportSettings& settings;
   ListWriter& list;
   ImportCounts& counts;
-  UnshownMark& unshown;
-  long written_before;
+  ImportProgress& progress;
   ListFormat format;
   // The line being read.
   std::u32string line = {};
@@ -180,9 +179,9 @@ void take_entry(Collection& c) {
   counts.sequences += notes.sequences > 0;
   counts.overstrike += notes.overstrike > 0;
   counts.reflowed += c.fitted.reflowed;
-  if (c.written_before + ++counts.written == kEntryCountMaximum + 1) {
-    c.unshown.name = c.name;
-    c.unshown.line = c.entry_first_line;
+  if (c.progress.written + ++counts.written == kEntryCountMaximum + 1) {
+    c.progress.unshown_name = c.name;
+    c.progress.unshown_line = c.entry_first_line;
   }
   add_to_list(c.env, c.list, c.fitted.line);
 }
@@ -293,21 +292,41 @@ void tell_file(Collection& c) {
 
 }  // namespace
 
+// Whether the open file is one read before under another name; notes it when it is not.
+bool read_before(Env& env, Handle handle, const std::string& name, ImportProgress& progress) {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  if (env.file_identity(handle, &device, &inode) != kOk || (device == 0 && inode == 0)) {
+    return false;
+  }
+  for (const SeenFile& seen : progress.seen) {
+    if (seen.device == device && seen.inode == inode) {
+      print_error_text(env, name + ": the same file as " + seen.name + ", read once\n");
+      return true;
+    }
+  }
+  progress.seen.push_back({device, inode, name});
+  return false;
+}
+
 FileFailure import_input(Env& env, const char* path, const std::string& name, bool rotated,
-                         const ImportSettings& settings, ListWriter& list, long written_before,
-                         ImportCounts& counts, UnshownMark& unshown) {
+                         const ImportSettings& settings, ListWriter& list, ImportProgress& progress,
+                         ImportCounts& counts) {
   Handle handle = kStandardInput;
   if (path != nullptr) {
     FileFailure opened = failure_of(env, env.open_existing(path, &handle));
     if (opened.error != kOk) return opened;
+    if (read_before(env, handle, name, progress)) {
+      env.discard(handle);
+      return FileFailure{kOk, kNoSystemError};
+    }
   }
   Collection c{.env = env,
                .name = name,
                .settings = settings,
                .list = list,
                .counts = counts,
-               .unshown = unshown,
-               .written_before = written_before,
+               .progress = progress,
                .format = settings.format};
   InputDecoder decoder;
   // The options made sure iconv knows the encoding, the one failure open can tell.

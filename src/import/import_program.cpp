@@ -33,15 +33,14 @@ struct Inputs {
   const ImportSettings& settings;
   ListWriter& list;
   ImportCounts total;
-  UnshownMark unshown;
-  const char* failure_where;  // the name the failure is about
+  ImportProgress progress;
 };
 
 bool import_one(Inputs& in, const char* path, const std::string& name, bool rotated,
                 FileFailure& failure) {
   ImportCounts counts{};
-  failure = import_input(in.env, path, name, rotated, in.settings, in.list, in.total.written,
-                         counts, in.unshown);
+  in.progress.written = in.total.written;
+  failure = import_input(in.env, path, name, rotated, in.settings, in.list, in.progress, counts);
   add_counts(in.total, counts);
   return failure.error == kOk;
 }
@@ -107,7 +106,7 @@ int run_import(Env& env, const ImportOptions& options, bool output_is_terminal) 
   }
   const ImportSettings settings{options.format, options.encoding, options.encoding_given,
                                 options.keep_unshowable, options.quiet};
-  Inputs in{env, settings, list, {}, {}, nullptr};
+  Inputs in{env, settings, list, {}, {}};
   std::vector<const char*> inputs = options.inputs;
   if (inputs.empty()) inputs.push_back("-");
   if (!import_all(in, inputs)) {
@@ -117,7 +116,8 @@ int run_import(Env& env, const ImportOptions& options, bool output_is_terminal) 
   ImportCounts& total = in.total;
   if (total.written > kEntryCountMaximum) {
     total.unshown = total.written - kEntryCountMaximum;
-    print_error_text(env, in.unshown.name + ":" + std::to_string(in.unshown.line) +
+    print_error_text(env, in.progress.unshown_name + ":" +
+                              std::to_string(in.progress.unshown_line) +
                               ": the list holds more than " + grouped(kEntryCountMaximum) +
                               " entries: this one and the " + grouped(total.unshown - 1) +
                               " after it are written, but quimbelo never shows them\n");
