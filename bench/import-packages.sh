@@ -52,7 +52,8 @@ for package in $packages; do
   [[ -f $work/QUIMBELO.TX ]] || continue
   # A ? that the author did not write: the summary counts the entries by reason; the list shows
   # every entry that holds a ? at all, the author's question marks too. A lonely word: the last
-  # text of the quote (not an attribution) is one word under a text of several.
+  # text of the quote (not an attribution) is one word under a text of several. A row of 66 or
+  # 67 bytes leaves no air between the text and the inner box.
   made=$( (grep '^quimbelo-import: [0-9]' "$work/report.txt" || true) | (grep -oE '[0-9,]+ with [a-z ,]*written as [?]' || true) |
     tr -d , | awk '{ n += $1 } END { print n + 0 }' || true)
   echo "   entries with a ? for a character without a form: $made"
@@ -63,8 +64,11 @@ for package in $packages; do
       for (i = 1; i <= NF; ++i) if ($i ~ /[^ ]/) t[++n] = $i
       last = t[n]
       if (last ~ /^ *(--|-) /) { last = t[n - 1]; --n }
-      if (n >= 2 && last !~ / / && t[n - 1] ~ / /) ++lonely }
-    END { printf "   entries holding a ? at all: %d; ending in a lonely word: %d of %d\n", q, lonely, NR }
+      if (n >= 2 && last !~ / / && t[n - 1] ~ / /) ++lonely
+      wide = 0
+      for (i = 1; i <= NF; ++i) if (length($i) >= 66) wide = 1
+      touching += wide }
+    END { printf "   entries holding a ? at all: %d; ending in a lonely word: %d of %d; with a row of 66 or 67 bytes: %d\n", q, lonely, NR, touching }
   ' "$work/QUIMBELO.TX"
   (cd "$work" && "$checker" --summary 2>&1 | tail -n 1 | sed 's/^/   check: /') || true
 done

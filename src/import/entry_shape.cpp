@@ -73,17 +73,22 @@ bool is_art(const std::vector<EntryLine>& lines) {
 bool is_verse(const std::vector<EntryLine>& lines, std::size_t first) {
   int text_lines = 0;
   int short_lines = 0;
+  std::size_t longest = 0;
   int breaks = 0;
   int author_ends = 0;
   for (std::size_t i = first; i < lines.size(); ++i) {
     const std::string text = single_spaced(lines[i].text);
     if (text.empty()) continue;
     short_lines += static_cast<int>(text.size()) <= kVerseLineMaximum;
+    if (text.size() > longest) longest = text.size();
     ++text_lines;
     if (i + 1 == lines.size() || lines[i + 1].text.empty()) continue;
     ++breaks;
     const std::string next = single_spaced(lines[i + 1].text);
     author_ends += is_punctuation(text.back()) || is_capital(static_cast<uint8_t>(next[0]));
+  }
+  if (text_lines >= kShortVerseLines && longest <= static_cast<std::size_t>(kShortVerseLine)) {
+    return true;  // lines this short are where the author ended them, rhyme or not
   }
   return text_lines >= 2 && short_lines * 3 >= text_lines * 2 && author_ends * 3 >= breaks * 2;
 }

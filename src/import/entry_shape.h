@@ -9,7 +9,7 @@
 // - verse: two lines or more after any heading, two thirds of them no longer than
 //   kVerseLineMaximum, and at least two thirds of them (but the last of each stanza) ending
 //   where the author ended them: in a punctuation mark, or before a line that begins with a
-//   capital letter;
+//   capital letter; or three lines or more, none longer than kShortVerseLine;
 // - prose: anything else.
 
 #include <string>
@@ -27,6 +27,8 @@ struct EntryLine {
 enum class EntryShape : uint8_t { prose, verse, art };
 
 inline constexpr int kVerseLineMaximum = 60;
+inline constexpr int kShortVerseLine = 40;
+inline constexpr int kShortVerseLines = 3;
 
 struct ShapeOfEntry {
   EntryShape body;
