@@ -11,6 +11,7 @@
 #include "import/source_lines.h"
 #include "import/text_sniff.h"
 #include "input/entry_list.h"
+#include "platform/cp437_glyphs.h"
 #include "screen/entry_layout.h"
 
 namespace quimbelo {
@@ -36,6 +37,7 @@ struct Collection {
   ImportCounts& counts;
   ImportProgress& progress;
   ListFormat format;
+  std::string encoding_shown;  // the encoding's name as the lines on standard error show it
   // The line being read.
   std::u32string line = {};
   bool line_oversized = false;
@@ -153,7 +155,7 @@ void take_entry(Collection& c) {
   }
   ++counts.read;
   c.entry_first_line = c.quote.empty() ? c.attribution[0].number : c.quote[0].number;
-  const char* encoding = c.settings.encoding;
+  const char* encoding = c.encoding_shown.c_str();
   if (!c.settings.keep_unshowable && (notes.letters.count > 0 || notes.invalid.count > 0)) {
     ++(notes.letters.count > 0 ? counts.passed_letters : counts.passed_invalid);
     for (int s = 0; s < kScriptCount; ++s) counts.script_letters[s] += notes.script_letters[s];
@@ -272,7 +274,7 @@ void tell_file(Collection& c) {
     const char* best = best_encoding(c.invalid);
     std::string bytes = grouped(c.invalid.total) +
                         (c.invalid.total == 1 ? " byte is" : " bytes are") + " no " +
-                        c.settings.encoding + " text";
+                        c.encoding_shown + " text";
     tell(c, c.name + ": " + bytes +
                 (best != nullptr
                      ? "; it reads as " + std::string(best) + ": import it with --from " + best
@@ -284,7 +286,7 @@ void tell_file(Collection& c) {
     std::string why = counts.passed_letters >= counts.passed_invalid
                           ? std::string(script_name(main_script(counts.script_letters))) +
                                 " letters have no form in code page 437"
-                          : std::string("its bytes are no ") + c.settings.encoding + " text";
+                          : "its bytes are no " + c.encoding_shown + " text";
     tell(c, c.name + ": " + grouped(unshowable) + " of " + grouped(counts.read) +
                 " entries passed over: " + why + "\n");
   }
@@ -327,7 +329,8 @@ FileFailure import_input(Env& env, const char* path, const std::string& name, bo
                .list = list,
                .counts = counts,
                .progress = progress,
-               .format = settings.format};
+               .format = settings.format,
+               .encoding_shown = glyph_name(settings.encoding).text};
   InputDecoder decoder;
   // The options made sure iconv knows the encoding, the one failure open can tell.
   static_cast<void>(decoder.open(settings.encoding));
