@@ -9,7 +9,10 @@
 #include "import/balanced_rows.h"
 #include "import/encoding_hint.h"
 #include "import/entry_shape.h"
+#include "import/import_options.h"
+#include "import/import_program.h"
 #include "import/input_decoder.h"
+#include "support/memory_env.h"
 
 namespace quimbelo::testing {
 namespace {
@@ -137,6 +140,51 @@ TEST(ImportUnits, DecodingInBlocksGivesWhatDecodingWholeGives) {
     blocks.decode(bytes + cut, text.size() - cut, false, got);
     blocks.decode(bytes, 0, true, got);
     EXPECT_EQ(got, expected);
+  }
+}
+
+// A read or a write that fails in the middle of the import: status 2, a line naming the file,
+// and the old list as it was, whichever call of the import fails.
+TEST(ImportUnits, AFailedReadOrWriteLeavesTheOldList) {
+  std::string collection;
+  for (int i = 0; i < 8000; ++i) collection += "Eintrag " + std::to_string(i) + "\n%\n";
+  struct Case {
+    const char* name;
+    EnvCallKind kind;
+    int after;
+    const char* told;
+  };
+  const Case cases[] = {
+      {"the first read", EnvCallKind::fetch, 0,
+       "quimbelo-import: in.txt: failed with error 161; nothing is written\n"},
+      {"a later read", EnvCallKind::fetch, 1,
+       "quimbelo-import: in.txt: failed with error 161; nothing is written\n"},
+      {"a write of the list", EnvCallKind::pass_on, 0,
+       "quimbelo-import: L.TX: failed with error 161; the file stays as it was\n"},
+      {"the close of the list", EnvCallKind::close, 1,
+       "quimbelo-import: L.TX: failed with error 161; the file stays as it was\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryEnv env;
+    env.files["in.txt"] = collection;
+    env.files["L.TX"] = "old list\r\n";
+    env.fetch_limit = 50000;
+    // With -q nothing goes to standard error before the end: the pass-ons that fail are the
+    // list's blocks (the second of them here); the first close is the input's.
+    env.fail(c.kind, kErrorReadFault, c.kind == EnvCallKind::pass_on ? 1 : c.after);
+    char program[] = "quimbelo-import";
+    char q[] = "-q";
+    char o[] = "-o";
+    char list[] = "L.TX";
+    char in[] = "in.txt";
+    char* argv[] = {program, q, o, list, in};
+    ImportOptions options{};
+    ASSERT_TRUE(parse_import_options(5, argv, options));
+    EXPECT_EQ(run_import(env, options, false), 2);
+    EXPECT_EQ(env.files["L.TX"], "old list\r\n");
+    EXPECT_NE(env.standard_error.find(c.told), std::string::npos) << env.standard_error;
+    EXPECT_EQ(env.open_files(), 0u);
   }
 }
 
