@@ -130,6 +130,20 @@ std::string dollar_description(const std::vector<DollarReplaced>& dollars) {
   return out;
 }
 
+// Whether more than a fifth of the entry's bytes but blanks would be the ? of symbols without
+// a form: what is left is no longer the author's text (and the checker calls it a failed
+// conversion).
+bool mostly_unshown_symbols(const Collection& c, const EntryNotes& notes) {
+  if (notes.symbols.count == 0) return false;
+  long bytes = 0;
+  for (const std::vector<EntryLine>* lines : {&c.quote, &c.attribution}) {
+    for (const EntryLine& line : *lines) {
+      for (char b : line.text) bytes += b != ' ';
+    }
+  }
+  return notes.symbols.count * 5 > bytes;
+}
+
 // Converts, fits and adds the entry gathered, or passes it over.
 void take_entry(Collection& c) {
   c.quote.clear();
@@ -160,6 +174,13 @@ void take_entry(Collection& c) {
     ++(notes.letters.count > 0 ? counts.passed_letters : counts.passed_invalid);
     for (int s = 0; s < kScriptCount; ++s) counts.script_letters[s] += notes.script_letters[s];
     tell_entry(c, "passed over: " + unshowable_reason(notes, encoding));
+    return;
+  }
+  if (!c.settings.keep_unshowable && mostly_unshown_symbols(c, notes)) {
+    ++counts.passed_symbols;
+    tell_entry(c, "passed over: " + grouped(notes.symbols.count) +
+                      " of its characters are symbols without a form in code page 437, more "
+                      "than a fifth of it");
     return;
   }
   fit_entry(c.quote, c.attribution, c.fitted);

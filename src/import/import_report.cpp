@@ -47,8 +47,8 @@ void add_counts(ImportCounts& total, const ImportCounts& part) {
 }
 
 long passed_over(const ImportCounts& c) {
-  return c.passed_letters + c.passed_invalid + c.passed_rows + c.passed_line + c.passed_record +
-         c.passed_long_word + c.passed_art + c.passed_oversize;
+  return c.passed_letters + c.passed_invalid + c.passed_symbols + c.passed_rows + c.passed_line +
+         c.passed_record + c.passed_long_word + c.passed_art + c.passed_oversize;
 }
 
 std::string import_summary(const std::string& name, const ImportCounts& c) {
@@ -58,6 +58,7 @@ std::string import_summary(const std::string& name, const ImportCounts& c) {
     out += "; " + grouped(passed_over(c)) + " passed over" +
            reasons({{c.passed_letters, "with letters that code page 437 has no form for"},
                     {c.passed_invalid, "with bytes that are no text"},
+                    {c.passed_symbols, "mostly symbols without a form"},
                     {c.passed_long_word, "with a word longer than a row"},
                     {c.passed_art, "art larger than the frame"},
                     {c.passed_rows, "with more rows than the frame has"},

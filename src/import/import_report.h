@@ -16,6 +16,7 @@ struct ImportCounts {
   long empty;           // entries without a word, passed over
   long passed_letters;  // with letters code page 437 has no form for
   long passed_invalid;  // with bytes the encoding does not allow
+  long passed_symbols;  // more than a fifth symbols without a form
   long passed_rows;
   long passed_line;
   long passed_record;

@@ -69,7 +69,7 @@ TEST(ImportFiles, StandardInputWithoutFile) {
 
 TEST(ImportFiles, FindingsOnStandardInputNameIt) {
   TempDir dir;
-  dir.write("in.txt", "\xE2\x98\x83\n");
+  dir.write("in.txt", "Schnee \xE2\x98\x83\n");
   ImportRun run = run_importer(dir.path(), {}, "in.txt");
   EXPECT_EQ(run.exit_status, 1);
   EXPECT_EQ(run.report,

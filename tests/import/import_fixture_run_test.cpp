@@ -201,6 +201,16 @@ const FixtureCase kCases[] = {
      told("in.txt:1: written with 3 symbols as ? (U+2603, U+2764)\n",
           "1 entry read, 1 written; changed: 1 with symbols written as ?"),
      1},
+    {"an entry that would be more than a fifth ? is passed over",
+     {"--format", "lines"},
+     "\xE2\x98\x83\xE2\x98\x83\xE2\x98\x83 ok\nSchnee \xE2\x98\x83 und mehr Schnee\n",
+     "$2$3Schnee ? und mehr Schnee$4$5$6\r\n",
+     told("in.txt:1: passed over: 3 of its characters are symbols without a form in code page "
+          "437, more than a fifth of it\n"
+          "in.txt:2: written with 1 symbol as ? (U+2603)\n",
+          "2 entries read, 1 written; 1 passed over: 1 mostly symbols without a form; changed: 1 "
+          "with symbols written as ?"),
+     1},
     {"a Cyrillic cookie is passed over, with the verdict for the file",
      {},
      "\xD0\x9B\xD1\x8E\xD0\xB1\xD0\xBE\xD0\xB2\xD1\x8C \xD0\xB7\xD0\xBB\xD0\xB0.\n%\n",

@@ -130,7 +130,7 @@ TEST(ImportInputs, NamesShowControlBytesAsGlyphs) {
   const std::string hostile =
       "t\x1B]0;owned\x07\x9B"
       "2J";
-  dir.write(hostile, "\xE2\x98\x83\n");
+  dir.write(hostile, "Schnee \xE2\x98\x83\n");
   ImportRun run = run_importer(dir.path(), {"-o", "L.TX", hostile});
   EXPECT_EQ(run.exit_status, 1);
   ImportRun missing = run_importer(dir.path(), {"-o", "L.TX", hostile + "-missing"});
