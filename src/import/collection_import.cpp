@@ -309,7 +309,7 @@ void tell_file(Collection& c) {
                                 " letters have no form in code page 437"
                           : "its bytes are no " + c.encoding_shown + " text";
     tell(c, c.name + ": " + grouped(unshowable) + " of " + grouped(counts.read) +
-                " entries passed over: " + why + "\n");
+                (counts.read == 1 ? " entry" : " entries") + " passed over: " + why + "\n");
   }
 }
 

@@ -217,7 +217,7 @@ const FixtureCase kCases[] = {
      "",
      told("in.txt:1: passed over: 9 Cyrillic letters have no form in code page 437 (U+041B, "
           "U+044E, U+0431, U+043E, ...)\n"
-          "in.txt: 1 of 1 entries passed over: Cyrillic letters have no form in code page 437\n",
+          "in.txt: 1 of 1 entry passed over: Cyrillic letters have no form in code page 437\n",
           "1 entry read, 0 written; 1 passed over: 1 with letters that code page 437 has no form "
           "for") +
          kNothingWritten,
