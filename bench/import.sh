@@ -1,29 +1,32 @@
 #!/usr/bin/env bash
-# Speed of quimbelo-import beside the README's recipe for a single file (iconv with //TRANSLIT,
-# then sed for the line ends) on the same collection of about 12,000 fortune cookies, and how
-# its time grows with the input (one collection against four of them in one file). A report to
-# read, not a test that passes or fails.
+# Processor time and memory of quimbelo-import beside the README's former recipe (iconv with
+# //TRANSLIT, then sed for the line ends, one file at a time) over the same files: the cookie
+# files of Debian's fortune packages where they are installed (every file under FORTUNES with a
+# strfile index beside it), otherwise a generated collection. Then the peak memory of the import
+# of one collection and of four times as much, which grows with the largest entry only. A
+# report to read, not a test that passes or fails.
 #
 #   bench/import.sh [path/to/quimbelo-import]   (default: build/release/src/import/quimbelo-import)
 #
-# RUNS (default 30) sets the number of timed runs of each. The collection is made here: UTF-8,
+# RUNS (default 5) sets the number of timed runs of each; FORTUNES (default
+# /usr/share/games/fortunes) where the cookie files are. The generated collection is UTF-8,
 # cookies of one to eight lines between "%" lines, umlauts, typographic quotes and dashes,
 # attributions indented with tabs, some lines too long for a row and a few cookies too long for
-# the frame, as in the cookie files of fortune. Both commands write to a file through the shell,
-# so neither flushes it; the work directory is made under TMPDIR.
+# the frame, as in the cookie files of fortune. The work directory is made under TMPDIR.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 repo=$(dirname "$here")
 importer=$(realpath "${1:-$repo/build/release/src/import/quimbelo-import}")
-runs=${RUNS:-30}
+runs=${RUNS:-5}
 cookies=${COOKIES:-12000}
+fortunes=${FORTUNES:-/usr/share/games/fortunes}
 
 if [[ ! -x $importer ]]; then
   echo "no program at $importer; build it first: cmake --preset release && cmake --build build/release" >&2
   exit 1
 fi
-for tool in iconv sed awk; do
+for tool in iconv sed awk /usr/bin/time; do
   command -v "$tool" >/dev/null || { echo "$tool is missing" >&2; exit 1; }
 done
 
@@ -66,53 +69,69 @@ make_collection() {
   }' >"$1"
 }
 
-# median_us COUNT CMD_A CMD_B: the median wall-clock time of each shell command in
-# microseconds, one line each; the two take turns, so a drift of a busy machine falls on both.
-medians_us() {
-  local count=$1 a=$2 b=$3
-  (cd "$work" && bash -c '
-    count=$1; a=$2; b=$3
-    for ((i = 0; i < count; ++i)); do
-      t0=$EPOCHREALTIME; sh -c "$a" </dev/null >/dev/null 2>&1 || true; t1=$EPOCHREALTIME
-      sh -c "$b" </dev/null >/dev/null 2>&1 || true; t2=$EPOCHREALTIME
-      echo "0 $((${t1/./} - ${t0/./}))"; echo "1 $((${t2/./} - ${t1/./}))"
-    done' _ "$count" "$a" "$b") >"$work/samples.txt"
-  for k in 0 1; do
-    awk -v k=$k '$1 == k { print $2 }' "$work/samples.txt" | sort -g |
-      awk '{ t[NR] = $1 } END { printf "%.1f\n", (NR % 2) ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2 }'
-  done
+# cpu_ms COMMAND: the processor time (user and system, children included) of one run of the
+# shell command in the work directory, in milliseconds.
+cpu_ms() {
+  (cd "$work" && /usr/bin/time -f '%U %S' -o "$work/time.txt" sh -c "$1" </dev/null >/dev/null 2>&1) || true
+  awk '{ printf "%d\n", ($1 + $2) * 1000 }' "$work/time.txt"
 }
 
-make_collection "$work/liste.txt" "$cookies" 42
-for seed in 1 2 3 4; do make_collection "$work/part$seed.txt" "$cookies" "$seed"; done
-cat "$work"/part{1,2,3,4}.txt >"$work/four.txt"
-make_collection "$work/one.txt" "$cookies" 1
+# peak_kb COMMAND: the largest resident set of the command, in KiB.
+peak_kb() {
+  (cd "$work" && /usr/bin/time -f '%M' -o "$work/time.txt" sh -c "$1" </dev/null >/dev/null 2>&1) || true
+  tail -n 1 "$work/time.txt"
+}
 
-import="'$importer' liste.txt > QUIMBELO.TX"
-recipe="iconv -f UTF-8 -t CP437//TRANSLIT liste.txt > liste.437 && sed 's/\r*\$/\r/' liste.437 > RECIPE.TX"
+median() { sort -g | awk '{ t[NR] = $1 } END { print (NR % 2) ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2 }'; }
 
-# The import must have read the whole collection.
+# The files: Debian's cookie files, or the generated collection.
+: >"$work/files.txt"
+if [[ -d $fortunes ]]; then
+  find "$fortunes" -type f ! -name '*.dat' -exec test -e '{}.dat' ';' -print | sort >"$work/files.txt"
+fi
+if [[ ! -s $work/files.txt ]]; then
+  make_collection "$work/liste.txt" "$cookies" 42
+  echo "$work/liste.txt" >"$work/files.txt"
+fi
+mapfile -t files <"$work/files.txt"
+quoted=$(printf "'%s' " "${files[@]}")
+bytes=$(cat "${files[@]}" | wc -c)
+
+import="'$importer' -q -o QUIMBELO.TX $quoted"
+recipe="for f in $quoted; do iconv -f UTF-8 -t CP437//TRANSLIT \"\$f\" | sed 's/\r*\$/\r/'; done > RECIPE.TX"
+
 (cd "$work" && sh -c "$import" 2>"$work/report.txt") || true
-summary=$(tail -n 1 "$work/report.txt")
 echo "quimbelo-import benchmark: $importer"
-echo "collection: $(grep -c '^%$' "$work/liste.txt") cookies, $(wc -c <"$work/liste.txt") bytes of UTF-8"
-echo "import: $summary"
-echo "work directory: $work ($(stat -f -c %T "$work") file system), median of $runs runs each"
+echo "files: ${#files[@]} ($bytes bytes) from ${fortunes}$([[ -d $fortunes ]] || echo ' (not installed: a generated collection)')"
+echo "import: $(tail -n 1 "$work/report.txt")"
+echo "median of $runs runs each, taking turns"
 echo
 
-mapfile -t t < <(medians_us "$runs" "$import" "$recipe")
-ratio=$(awk -v a="${t[0]}" -v b="${t[1]}" 'BEGIN { printf "%.2f", a / b }')
-printf "  %-44s %12s\n" "" "us"
-printf "  %-44s %12.1f\n" "quimbelo-import liste.txt > QUIMBELO.TX" "${t[0]}"
-printf "  %-44s %12.1f\n" "iconv //TRANSLIT | sed (the README's recipe)" "${t[1]}"
-printf "  %-44s %12s\n" "ratio import / recipe" "$ratio"
+for ((i = 0; i < runs; ++i)); do
+  echo "$(cpu_ms "$import") $(cpu_ms "$recipe")"
+done >"$work/cpu.txt"
+a=$(awk '{ print $1 }' "$work/cpu.txt" | median)
+b=$(awk '{ print $2 }' "$work/cpu.txt" | median)
+ratio=$(awk -v a="$a" -v b="$b" 'BEGIN { printf "%.2f", a / b }')
+printf "  %-52s %10s\n" "processor time" "ms"
+printf "  %-52s %10s\n" "quimbelo-import, all files in one run" "$a"
+printf "  %-52s %10s\n" "iconv //TRANSLIT | sed, file by file (former recipe)" "$b"
+printf "  %-52s %10s\n" "ratio import / recipe" "$ratio"
 echo
 
-mapfile -t l < <(medians_us "$runs" "'$importer' one.txt > ONE.TX" "'$importer' four.txt > FOUR.TX")
-growth=$(awk -v a="${l[0]}" -v b="${l[1]}" 'BEGIN { printf "%.2f", b / (4 * a) }')
-printf "  %-44s %12.1f\n" "import of $cookies cookies" "${l[0]}"
-printf "  %-44s %12.1f\n" "import of 4 x $cookies cookies" "${l[1]}"
-printf "  %-44s %12s\n" "linearity: time of 4x / (4 x time of 1x)" "$growth"
+make_collection "$work/one.txt" "$cookies" 1
+cat "$work/one.txt" "$work/one.txt" "$work/one.txt" "$work/one.txt" >"$work/four.txt"
+one=$(peak_kb "'$importer' -q -o ONE.TX one.txt")
+four=$(peak_kb "'$importer' -q -o FOUR.TX four.txt")
+all1=$(peak_kb "$import")
+all4=$(peak_kb "'$importer' -q -o FOUR.TX $quoted $quoted $quoted $quoted")
+printf "  %-52s %10s\n" "peak resident memory" "KiB"
+printf "  %-52s %10s\n" "generated collection, $cookies cookies" "$one"
+printf "  %-52s %10s\n" "the same four times over" "$four"
+printf "  %-52s %10s\n" "all files" "$all1"
+printf "  %-52s %10s\n" "all files four times over" "$all4"
+growth=$(awk -v a="$all1" -v b="$all4" 'BEGIN { printf "%.2f", b / a }')
+printf "  %-52s %10s\n" "ratio 4x / 1x" "$growth"
 echo
 verdict=$(awk -v r="$ratio" 'BEGIN { print (r <= 1.0) ? "ok" : "over" }')
-echo "Target: the import takes at most as long as the recipe: $ratio ($verdict); linear when the last ratio is near 1 (a start-up cost puts it below)."
+echo "Targets: processor time at most the recipe's: $ratio ($verdict); memory the same for 4x as for 1x: $growth."

@@ -7,7 +7,7 @@ seconds=${1:-600}
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${2:-$here/../build/fuzz}" && pwd)  # absolute: the targets run in the work directory
 work=$(mktemp -d "${TMPDIR:-/tmp}/quimbelo-fuzz-XXXXXX")
-targets="settings_file_fuzzer integer_token_fuzzer entry_layout_fuzzer show_output_fuzzer"
+targets="settings_file_fuzzer integer_token_fuzzer entry_layout_fuzzer show_output_fuzzer import_fuzzer"
 
 pids=""
 for target in $targets; do

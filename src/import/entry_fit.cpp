@@ -1,5 +1,8 @@
 #include "import/entry_fit.h"
 
+#include <algorithm>
+
+#include "import/balanced_rows.h"
 #include "screen/entry_layout.h"
 #include "screen/text_record.h"
 
@@ -7,10 +10,10 @@ namespace quimbelo {
 
 namespace {
 
-// A row of the frame: one text, with the input line of each of its bytes.
+// A row of the frame: one text, and the input line it begins on.
 struct Row {
   std::string text;
-  std::vector<int> lines;
+  int line;
 };
 
 using Rows = std::vector<Row>;
@@ -18,100 +21,85 @@ using Rows = std::vector<Row>;
 // The colour code whose SGR sequence is longest: the entry then fits under every colour.
 constexpr char kWidestColor[] = "1";
 
-void add_word(Row& row, const std::string& word, int line) {
-  if (!row.text.empty()) {
-    row.text += ' ';
-    row.lines.push_back(line);
-  }
-  row.text += word;
-  row.lines.insert(row.lines.end(), word.size(), line);
+// The line's words in balanced rows of at most width.
+void add_line_rows(const EntryLine& line, int width, Rows& rows) {
+  std::vector<std::string> texts;
+  static_cast<void>(balanced_rows(single_spaced(line.text), width, 0, texts));
+  for (std::string& t : texts) rows.push_back({std::move(t), line.number});
 }
 
-// The words of lines filled into rows of at most the inner box's width; a word longer than
-// that is cut where the row ends.
-void flow_words(const std::vector<EntryLine>& lines, std::size_t first, std::size_t count,
-                Rows& rows) {
-  Row row;
-  for (std::size_t i = first; i < first + count; ++i) {
-    const std::string& text = lines[i].text;
-    std::size_t at = 0;
-    while (at < text.size()) {
-      std::size_t end = text.find(' ', at);
-      if (end == std::string::npos) end = text.size();
-      std::string word = text.substr(at, end - at);
-      at = end + 1;
-      if (word.empty()) continue;
-      while (word.size() > static_cast<std::size_t>(kInnerBoxWidth)) {
-        if (!row.text.empty()) rows.push_back(std::move(row));
-        row = Row{};
-        add_word(row, word.substr(0, kInnerBoxWidth), lines[i].number);
-        rows.push_back(std::move(row));
-        row = Row{};
-        word.erase(0, kInnerBoxWidth);
-      }
-      std::size_t needed = row.text.empty() ? word.size() : row.text.size() + 1 + word.size();
-      if (needed > static_cast<std::size_t>(kInnerBoxWidth)) {
-        rows.push_back(std::move(row));
-        row = Row{};
-      }
-      add_word(row, word, lines[i].number);
-    }
+// The words of lines first to end - 1, one paragraph, in balanced rows of at most width.
+void add_paragraph_rows(const std::vector<EntryLine>& lines, std::size_t first, std::size_t end,
+                        int width, int extra, Rows& rows) {
+  std::string words;
+  std::vector<int> word_lines;  // the input line of each word
+  for (std::size_t i = first; i < end; ++i) {
+    std::string line = single_spaced(lines[i].text);
+    if (line.empty()) continue;
+    if (!words.empty()) words += ' ';
+    words += line;
+    word_lines.insert(word_lines.end(), 1 + std::count(line.begin(), line.end(), ' '),
+                      lines[i].number);
   }
-  if (!row.text.empty()) rows.push_back(std::move(row));
+  std::vector<std::string> texts;
+  static_cast<void>(balanced_rows(words, width, extra, texts));
+  std::size_t word = 0;
+  for (std::string& t : texts) {
+    rows.push_back({t, word < word_lines.size() ? word_lines[word] : lines[first].number});
+    word += 1 + static_cast<std::size_t>(std::count(t.begin(), t.end(), ' '));
+  }
 }
 
-enum class Breaks : uint8_t {
-  as_written,      // every line a row, as the author broke them
-  stanzas_filled,  // a stanza with a line too long for a row has its words filled into rows
-  without_gaps,    // the same, without the empty lines between stanzas
-  reflowed,        // all words filled into rows
-  lines_cut,       // only the lines too long for a row flow on, into rows of their own: full
-                   // rows can be too many bytes for a line of the screen file where these fit
-};
-
-void rows_of(const std::vector<EntryLine>& lines, Breaks breaks, Rows& rows) {
-  rows.clear();
-  if (breaks == Breaks::reflowed) {
-    flow_words(lines, 0, lines.size(), rows);
-    return;
-  }
-  const std::size_t width = static_cast<std::size_t>(kInnerBoxWidth);
-  for (std::size_t i = 0; i < lines.size();) {
+// The rows of prose or verse from line first on, with an empty row between stanzas where gaps.
+void body_rows(const std::vector<EntryLine>& lines, std::size_t first, EntryShape shape, int width,
+               int extra, bool gaps, Rows& rows) {
+  for (std::size_t i = first; i < lines.size();) {
     if (lines[i].text.empty()) {
-      if (breaks != Breaks::without_gaps) rows.push_back(Row{});
       ++i;
       continue;
     }
-    // A stanza: the lines up to the next empty one.
     std::size_t end = i;
-    bool too_long = false;
-    for (; end < lines.size() && !lines[end].text.empty(); ++end) {
-      too_long = too_long || lines[end].text.size() > width;
-    }
-    if (too_long && breaks != Breaks::as_written && breaks != Breaks::lines_cut) {
-      // Cutting the long line alone would leave its last words on a row of their own.
-      flow_words(lines, i, end - i, rows);
+    while (end < lines.size() && !lines[end].text.empty()) ++end;
+    if (gaps && !rows.empty()) rows.push_back({"", lines[i].number});
+    if (shape == EntryShape::verse) {
+      for (std::size_t k = i; k < end; ++k) add_line_rows(lines[k], width, rows);
     } else {
-      for (; i < end; ++i) {
-        const EntryLine& line = lines[i];
-        if (line.text.size() <= width) {
-          rows.push_back(Row{line.text, std::vector<int>(line.text.size(), line.number)});
-        } else if (breaks == Breaks::lines_cut) {
-          flow_words(lines, i, 1, rows);
-        } else {
-          rows.push_back(Row{line.text, {}});  // too long as written: this way cannot fit
-        }
-      }
+      add_paragraph_rows(lines, i, end, width, extra, rows);
     }
     i = end;
   }
 }
 
-bool all_fit(const Rows& rows) {
-  for (const Row& row : rows) {
-    if (row.text.size() > static_cast<std::size_t>(kInnerBoxWidth)) return false;
+// Art as drawn: its rows without the indentation they all share, each padded with blanks to
+// the widest, so that centring moves them all alike.
+void art_rows(const std::vector<EntryLine>& lines, Rows& rows, std::size_t& width) {
+  std::size_t indent = std::string::npos;
+  width = 0;
+  for (const EntryLine& line : lines) {
+    std::size_t first = line.text.find_first_not_of(' ');
+    if (first != std::string::npos && first < indent) indent = first;
   }
-  return true;
+  if (indent == std::string::npos) indent = 0;
+  for (const EntryLine& line : lines) {
+    std::string text = line.text.size() > indent ? line.text.substr(indent) : "";
+    if (text.size() > width) width = text.size();
+    rows.push_back({text, line.number});
+  }
+  for (Row& row : rows) row.text.resize(width, ' ');
+}
+
+bool longest_word_over(const std::vector<EntryLine>& lines, int width, int& excess) {
+  for (const EntryLine& line : lines) {
+    std::string words = single_spaced(line.text);
+    for (std::size_t at = 0; at < words.size();) {
+      std::size_t end = words.find(' ', at);
+      if (end == std::string::npos) end = words.size();
+      int length = static_cast<int>(end - at);
+      if (length > width && length - width > excess) excess = length - width;
+      at = end + 1;
+    }
+  }
+  return excess > 0;
 }
 
 struct Placement {
@@ -167,7 +155,7 @@ void build_line(const Placement& p, std::string& line, std::vector<DollarReplace
       bool marker = makes_marker(text, i);
       if (k == kEntryTextCount - 1 && !marker) continue;
       text[i] = kDollarStandIn;
-      dollars.push_back({row->lines.empty() ? 0 : row->lines[i], k + 1, marker});
+      dollars.push_back({row->line, k + 1, marker});
     }
     line += text;
   }
@@ -191,9 +179,15 @@ FitFailure fit_failure_of(const std::string& line, int& excess, int& record) {
   return FitFailure::record_bytes;
 }
 
+// The best failure seen so far, for the finding when nothing fits.
+struct Failure {
+  FitFailure failure;
+  int excess;
+  int record;
+};
+
 // Tries every placement of the rows; the first that fits is kept in fitted.
-bool place(const Rows& quote, const Rows& attribution, FittedEntry& fitted, int& best_excess,
-           FitFailure& best_failure, int& best_record) {
+bool place(const Rows& quote, const Rows& attribution, FittedEntry& fitted, Failure& best) {
   const int m = static_cast<int>(attribution.size());
   const int q = static_cast<int>(quote.size());
   const int room = kEntryTextCount - m;
@@ -205,17 +199,55 @@ bool place(const Rows& quote, const Rows& attribution, FittedEntry& fitted, int&
     for (int r = 0; r < q; ++r) p.texts[starts[i] + r] = &quote[static_cast<std::size_t>(r)];
     for (int r = 0; r < m; ++r) p.texts[room + r] = &attribution[static_cast<std::size_t>(r)];
     build_line(p, fitted.line, fitted.dollars);
-    int excess = 0;
-    int record = 0;
-    FitFailure failure = fit_failure_of(fitted.line, excess, record);
-    if (failure == FitFailure::none) return true;
-    if (best_failure == FitFailure::none || excess < best_excess) {
-      best_failure = failure;
-      best_excess = excess;
-      best_record = record;
+    Failure f{FitFailure::none, 0, 0};
+    f.failure = fit_failure_of(fitted.line, f.excess, f.record);
+    if (f.failure == FitFailure::none) return true;
+    if (best.failure == FitFailure::none || best.failure == FitFailure::rows ||
+        f.excess < best.excess) {
+      best = f;
     }
   }
   return false;
+}
+
+// Whether the rows are the author's lines, one for one.
+bool as_written(const std::vector<EntryLine>& lines, const Rows& rows) {
+  std::size_t r = 0;
+  for (const EntryLine& line : lines) {
+    std::string text = single_spaced(line.text);
+    if (text.empty()) continue;
+    while (r < rows.size() && rows[r].text.empty()) ++r;
+    if (r == rows.size() || rows[r].text != text) return false;
+    ++r;
+  }
+  while (r < rows.size() && rows[r].text.empty()) ++r;
+  return r == rows.size();
+}
+
+// The fewest bytes the entry line of prose or verse can have: every word, a blank between two
+// words wherever a row break cannot stand in for it, and the markers.
+int least_line_bytes(const std::vector<EntryLine>& quote,
+                     const std::vector<EntryLine>& attribution) {
+  int bytes = 0;
+  int words = 0;
+  for (const std::vector<EntryLine>* lines : {&quote, &attribution}) {
+    for (const EntryLine& line : *lines) {
+      std::string text = single_spaced(line.text);
+      if (text.empty()) continue;
+      bytes += static_cast<int>(text.size()) + 1;
+      words += 1 + static_cast<int>(std::count(text.begin(), text.end(), ' '));
+    }
+  }
+  int breaks = words < kEntryTextCount ? words : kEntryTextCount;
+  return bytes - breaks + (kEntryTextCount - 1) * kMarkerLength;
+}
+
+void fail(FittedEntry& fitted, const Failure& failure) {
+  fitted.line.clear();
+  fitted.dollars.clear();
+  fitted.failure = failure.failure;
+  fitted.excess = failure.excess;
+  fitted.record = failure.record;
 }
 
 }  // namespace
@@ -223,36 +255,66 @@ bool place(const Rows& quote, const Rows& attribution, FittedEntry& fitted, int&
 void fit_entry(const std::vector<EntryLine>& quote, const std::vector<EntryLine>& attribution,
                FittedEntry& fitted) {
   fitted = FittedEntry{};
+  const ShapeOfEntry shape =
+      quote.empty() ? ShapeOfEntry{EntryShape::prose, false} : shape_of(quote);
+  fitted.shape = shape.body;
+  fitted.heading = shape.heading;
+  Failure best{FitFailure::none, 0, 0};
   Rows quote_rows;
   Rows attribution_rows;
-  FitFailure best_failure = FitFailure::none;
-  int best_excess = 0;
-  int best_record = 0;
-  int fewest_rows = 0;
-  for (Breaks breaks : {Breaks::as_written, Breaks::stanzas_filled, Breaks::without_gaps,
-                        Breaks::reflowed, Breaks::lines_cut}) {
-    rows_of(quote, breaks, quote_rows);
-    rows_of(attribution, breaks == Breaks::as_written ? breaks : Breaks::stanzas_filled,
-            attribution_rows);
-    if (!all_fit(quote_rows) || !all_fit(attribution_rows)) continue;
-    int rows = static_cast<int>(quote_rows.size() + attribution_rows.size());
-    if (fewest_rows == 0 || rows < fewest_rows) fewest_rows = rows;
-    if (rows > kEntryTextCount) continue;
-    if (place(quote_rows, attribution_rows, fitted, best_excess, best_failure, best_record)) {
-      fitted.reflowed = breaks != Breaks::as_written;
-      return;
+  int long_word = 0;
+  if (shape.body != EntryShape::art && longest_word_over(quote, kInnerBoxWidth, long_word)) {
+    return fail(fitted, {FitFailure::long_word, long_word, 0});
+  }
+  if (longest_word_over(attribution, kInnerBoxWidth, long_word)) {
+    return fail(fitted, {FitFailure::long_word, long_word, 0});
+  }
+  // Most entries that cannot fit are far too long: no arrangement of rows needs trying.
+  int least = least_line_bytes(quote, attribution);
+  if (shape.body != EntryShape::art && least > kTextMaximum) {
+    return fail(fitted, {FitFailure::line_bytes, least - kTextMaximum, 0});
+  }
+  if (shape.body == EntryShape::art) {
+    std::size_t width = 0;
+    art_rows(quote, quote_rows, width);
+    int rows_over = static_cast<int>(quote_rows.size()) - kEntryTextCount;
+    int columns_over = static_cast<int>(width) - kInnerBoxWidth;
+    if (rows_over > 0 || columns_over > 0) {
+      return fail(fitted,
+                  {FitFailure::art_size, rows_over > columns_over ? rows_over : columns_over,
+                   rows_over > 0 ? 0 : 1});
     }
   }
-  fitted.line.clear();
-  fitted.dollars.clear();
-  if (best_failure != FitFailure::none) {
-    fitted.failure = best_failure;
-    fitted.excess = best_excess;
-    fitted.record = best_record;
-  } else {
-    fitted.failure = FitFailure::rows;
-    fitted.excess = fewest_rows - kEntryTextCount;
+  int fewest_rows = 0;
+  // Prose may take more rows than the fewest: the line is then shorter by a blank a row.
+  const int most_extra = shape.body == EntryShape::prose ? kEntryTextCount - 1 : 0;
+  for (bool gaps : {true, false}) {
+    for (int width = kAiredRowWidth; width <= kInnerBoxWidth; ++width) {
+      for (int extra = 0; extra <= most_extra; ++extra) {
+        if (shape.body != EntryShape::art) {
+          quote_rows.clear();
+          if (shape.heading) quote_rows.push_back({single_spaced(quote[0].text), quote[0].number});
+          body_rows(quote, shape.heading ? 1 : 0, shape.body, width, extra, gaps, quote_rows);
+        }
+        attribution_rows.clear();
+        for (const EntryLine& line : attribution) {
+          if (!line.text.empty()) add_line_rows(line, width, attribution_rows);
+        }
+        int rows = static_cast<int>(quote_rows.size() + attribution_rows.size());
+        if (fewest_rows == 0 || rows < fewest_rows) fewest_rows = rows;
+        if (rows > kEntryTextCount) break;  // more rows only come with more extra
+        if (place(quote_rows, attribution_rows, fitted, best)) {
+          fitted.reflowed = shape.body != EntryShape::art && !as_written(quote, quote_rows);
+          return;
+        }
+      }
+    }
   }
+  if (best.failure == FitFailure::none) {
+    best = {shape.body == EntryShape::art ? FitFailure::art_size : FitFailure::rows,
+            fewest_rows - kEntryTextCount, 0};
+  }
+  fail(fitted, best);
 }
 
 }  // namespace quimbelo

@@ -1,20 +1,25 @@
 #pragma once
 // Fits the lines of one imported entry into the six texts of an entry line, as the program
 // draws them: every text inside the inner box, the line within 255 bytes with its markers, and
-// the screen file's two text records holding every text whole.
+// the screen file's two text records holding every text whole. The entry keeps its shape
+// (entry_shape.h): art as drawn, verse line by line, a heading on a row of its own, prose in
+// balanced rows.
 
 #include <string>
 #include <vector>
 
+#include "import/entry_shape.h"
+
 namespace quimbelo {
 
-// A line of the entry in code page 437, and the input line it comes from.
-struct EntryLine {
-  int number;
-  std::string text;
+enum class FitFailure : uint8_t {
+  none,
+  rows,          // more rows than the frame has
+  line_bytes,    // the line with its markers is over 255 bytes
+  record_bytes,  // a record of the screen file cannot hold its texts
+  long_word,     // a word longer than a row
+  art_size,      // art taller or wider than the frame
 };
-
-enum class FitFailure : uint8_t { none, rows, line_bytes, record_bytes };
 
 struct DollarReplaced {
   int line;           // the input line it stood on
@@ -24,8 +29,10 @@ struct DollarReplaced {
 
 struct FittedEntry {
   FitFailure failure;
-  int excess;        // rows or bytes more than fit, for a failure
-  int record;        // record_bytes: the screen file's record, 17 or 18
+  int excess;  // rows, bytes or columns more than fit, for a failure
+  int record;  // record_bytes: the screen file's record, 17 or 18
+  EntryShape shape;
+  bool heading;
   bool reflowed;     // the author's line breaks could not all be kept
   std::string line;  // the entry line, without its line end
   std::vector<DollarReplaced> dollars;
@@ -33,6 +40,9 @@ struct FittedEntry {
 
 // What a "$" before the last text becomes: the run ends a text at any "$".
 inline constexpr char kDollarStandIn = 'S';
+// Rows are at most this wide where the entry fits so: a column of air on either side inside
+// the inner box.
+inline constexpr int kAiredRowWidth = 65;
 
 // quote and attribution are the entry's lines, the attribution to stand in the last texts.
 // Neither is empty both.

@@ -1,16 +1,12 @@
 #include "import/import_files.h"
 
-#include "platform/error_numbers.h"
+#include <cerrno>
 
 namespace quimbelo {
 
 namespace {
 
 constexpr std::size_t kBlock = 65536;
-
-FileFailure failure(Env& env, ErrorNumber error) {
-  return FileFailure{error, error == kOk ? kNoSystemError : env.last_system_error()};
-}
 
 ErrorNumber pass_all(Env& env, Handle handle, const std::string& bytes) {
   std::size_t done = 0;
@@ -26,42 +22,55 @@ ErrorNumber pass_all(Env& env, Handle handle, const std::string& bytes) {
   return kOk;
 }
 
-}  // namespace
-
-FileFailure read_whole_input(Env& env, const char* name, std::string& bytes) {
-  bytes.clear();
-  Handle handle = kStandardInput;
-  if (name != nullptr) {
-    ErrorNumber error = env.open_existing(name, &handle);
-    if (error != kOk) return failure(env, error);
+void pass_buffer(Env& env, ListWriter& list) {
+  if (list.failure.error == kOk) {
+    list.failure = failure_of(env, pass_all(env, list.handle, list.buffer));
   }
-  uint8_t block[kBlock];
-  for (;;) {
-    std::size_t got = 0;
-    ErrorNumber error = env.fetch(handle, block, sizeof block, &got);
-    if (error != kOk) {
-      FileFailure f = failure(env, error);
-      if (name != nullptr) env.discard(handle);
-      return f;
-    }
-    if (got == 0) break;
-    bytes.append(reinterpret_cast<const char*>(block), got);
-  }
-  return failure(env, name != nullptr ? env.close(handle) : kOk);
+  list.buffer.clear();
 }
 
-FileFailure write_list(Env& env, const char* name, const std::string& list) {
-  if (name == nullptr) return failure(env, pass_all(env, kStandardOutput, list));
-  Handle handle = 0;
-  ErrorNumber error = env.create_replacement(name, Replacement::flushed, &handle);
-  if (error != kOk) return failure(env, error);
-  error = pass_all(env, handle, list);
-  if (error != kOk) {
-    FileFailure f = failure(env, error);
-    env.discard(handle);  // the old list stays as it was
-    return f;
+}  // namespace
+
+FileFailure failure_of(Env& env, ErrorNumber error) {
+  return FileFailure{error, error == kOk ? kNoSystemError : env.last_system_error()};
+}
+
+FileFailure open_list(Env& env, const char* name, ListWriter& list) {
+  list.name = name;
+  list.handle = kStandardOutput;
+  list.open = false;
+  list.buffer.clear();
+  list.buffer.reserve(kBlock + 512);  // a block and the entry that fills it
+  list.failure = FileFailure{kOk, kNoSystemError};
+  if (name != nullptr) {
+    list.failure =
+        failure_of(env, env.create_replacement(name, Replacement::flushed, &list.handle));
+    list.open = list.failure.error == kOk;
   }
-  return failure(env, env.close(handle));
+  return list.failure;
+}
+
+void add_to_list(Env& env, ListWriter& list, const std::string& line) {
+  list.buffer += line;
+  list.buffer += "\r\n";
+  if (list.buffer.size() >= kBlock) pass_buffer(env, list);
+}
+
+FileFailure finish_list(Env& env, ListWriter& list, bool keep) {
+  if (keep) pass_buffer(env, list);
+  list.buffer.clear();
+  if (!list.open) return list.failure;
+  list.open = false;
+  if (!keep || list.failure.error != kOk) {
+    env.discard(list.handle);  // the old list stays as it was
+    return list.failure;
+  }
+  list.failure = failure_of(env, env.close(list.handle));
+  return list.failure;
+}
+
+bool is_directory_failure(const FileFailure& failure) {
+  return failure.error != kOk && failure.system_error.value == EISDIR;
 }
 
 }  // namespace quimbelo

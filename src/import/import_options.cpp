@@ -66,6 +66,11 @@ bool parse_import_options(int argc, char** argv, ImportOptions& options) {
     } else if (std::strcmp(a, "--from") == 0) {
       if (++i == argc) return fail(options, "--from needs an encoding", a);
       options.encoding = argv[i];
+      options.encoding_given = true;
+    } else if (std::strcmp(a, "-q") == 0) {
+      options.quiet = true;
+    } else if (std::strcmp(a, "--keep-unshowable") == 0) {
+      options.keep_unshowable = true;
     } else {
       return fail(options, "unknown argument", a);
     }

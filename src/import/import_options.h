@@ -21,6 +21,9 @@ struct ImportOptions {
   const char* output;               // -o FILE; null for standard output
   ListFormat format;                // --format
   const char* encoding;             // --from; UTF-8 unless given
+  bool encoding_given;              // --from was given: no hint about another encoding
+  bool quiet;                       // -q: the lines about files and the import only
+  bool keep_unshowable;             // --keep-unshowable: letters without a form as ?
   std::vector<const char*> inputs;  // none: standard input
   const char* error;                // what is wrong with the command line, null when nothing is
   const char* culprit;              // the argument it is about

@@ -2,10 +2,13 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "import/collection_import.h"
-#include "import/decoded_text.h"
+#include "import/fortune_directory.h"
 #include "import/import_files.h"
+#include "input/entry_list.h"
+#include "platform/cp437_glyphs.h"
 #include "platform/error_numbers.h"
 
 namespace quimbelo {
@@ -13,12 +16,63 @@ namespace quimbelo {
 namespace {
 
 constexpr const char* kStandardInputName = "(standard input)";
-constexpr char32_t kByteOrderMark = 0xFEFF;
 
 std::string cause(const FileFailure& f) {
   if (f.system_error.failed()) return std::strerror(f.system_error.value);
   if (f.error == kErrorDiskFull) return "the disk is full, or the file size limit is reached";
   return "failed with error " + std::to_string(number_of(f.error));
+}
+
+std::string shown(const char* name) {
+  return glyph_name(name).text;
+}
+
+// The import of every input into the list; false after a failure, which it has told.
+struct Inputs {
+  Env& env;
+  const ImportSettings& settings;
+  ListWriter& list;
+  ImportCounts total;
+  ImportProgress progress;
+};
+
+bool import_one(Inputs& in, const char* path, const std::string& name, bool rotated,
+                FileFailure& failure) {
+  ImportCounts counts{};
+  in.progress.written = in.total.written;
+  failure = import_input(in.env, path, name, rotated, in.settings, in.list, in.progress, counts);
+  add_counts(in.total, counts);
+  return failure.error == kOk;
+}
+
+bool import_all(Inputs& in, const std::vector<const char*>& inputs) {
+  for (const char* input : inputs) {
+    bool standard_input = std::strcmp(input, "-") == 0;
+    const std::string name = standard_input ? kStandardInputName : shown(input);
+    FileFailure failure{};
+    bool rotated = !standard_input && rotated_by_index(in.env, input);
+    if (import_one(in, standard_input ? nullptr : input, name, rotated, failure)) continue;
+    if (!standard_input && is_directory_failure(failure)) {
+      std::vector<CookieFile> files;
+      failure = failure_of(in.env, list_cookie_files(in.env, input, files));
+      bool all_read = failure.error == kOk;
+      for (const CookieFile& file : files) {
+        if (!all_read) break;
+        all_read =
+            import_one(in, file.path.c_str(), shown(file.path.c_str()), file.rotated, failure);
+        if (!all_read) {
+          print_error_text(in.env, "quimbelo-import: " + shown(file.path.c_str()) + ": " +
+                                       cause(failure) + "; nothing is written\n");
+          return false;
+        }
+      }
+      if (all_read) continue;
+    }
+    print_error_text(in.env,
+                     "quimbelo-import: " + name + ": " + cause(failure) + "; nothing is written\n");
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -42,38 +96,47 @@ int run_import(Env& env, const ImportOptions& options, bool output_is_terminal) 
                      "code page 437 list; name the list with -o QUIMBELO.TX, or redirect it\n");
     return 2;
   }
-  ImportReport report{};
-  std::string list;
-  std::string bytes;
-  std::u32string text;
+  const std::string target = options.output != nullptr ? shown(options.output) : "standard output";
+  ListWriter list{};
+  FileFailure opened = open_list(env, options.output, list);
+  if (opened.error != kOk) {
+    print_error_text(
+        env, "quimbelo-import: " + target + ": " + cause(opened) + "; the file stays as it was\n");
+    return 2;
+  }
+  const ImportSettings settings{options.format, options.encoding, options.encoding_given,
+                                options.keep_unshowable, options.quiet};
+  Inputs in{env, settings, list, {}, {}};
   std::vector<const char*> inputs = options.inputs;
   if (inputs.empty()) inputs.push_back("-");
-  for (const char* input : inputs) {
-    bool standard_input = std::strcmp(input, "-") == 0;
-    const std::string name = standard_input ? kStandardInputName : input;
-    FileFailure read = read_whole_input(env, standard_input ? nullptr : input, bytes);
-    if (read.error != kOk) {
-      print_error_text(env,
-                       "quimbelo-import: " + name + ": " + cause(read) + "; nothing is written\n");
-      return 2;
-    }
-    // The options made sure iconv knows the encoding, the one failure decode_text can tell.
-    static_cast<void>(decode_text(bytes, options.encoding, text));
-    // A byte order mark says how the file is encoded; it is no character of the collection.
-    if (!text.empty() && text.front() == kByteOrderMark) text.erase(0, 1);
-    import_collection(name, text, options.format, options.encoding, list, report);
+  if (!import_all(in, inputs)) {
+    static_cast<void>(finish_list(env, list, false));
+    return 2;
   }
-  tell_unshown(report);
-  FileFailure written = write_list(env, options.output, list);
-  print_error_text(env, report.lines);
+  ImportCounts& total = in.total;
+  if (total.written > kEntryCountMaximum) {
+    total.unshown = total.written - kEntryCountMaximum;
+    print_error_text(env, in.progress.unshown_name + ":" +
+                              std::to_string(in.progress.unshown_line) +
+                              ": the list holds more than " + grouped(kEntryCountMaximum) +
+                              " entries: this one and the " + grouped(total.unshown - 1) +
+                              " after it are written, but quimbelo never shows them\n");
+  }
+  const bool keep = total.written > 0;
+  FileFailure written = finish_list(env, list, keep);
+  print_error_text(env, import_summary("quimbelo-import", total));
   if (written.error != kOk) {
-    const char* target = options.output != nullptr ? options.output : "standard output";
-    print_error_text(env, std::string("quimbelo-import: ") + target + ": " + cause(written) +
+    print_error_text(env, "quimbelo-import: " + target + ": " + cause(written) +
                               (options.output != nullptr ? "; the file stays as it was\n" : "\n"));
     return 2;
   }
-  print_error_text(env, import_summary(report));
-  return import_changed_anything(report) ? 1 : 0;
+  if (!keep) {
+    print_error_text(env,
+                     std::string("quimbelo-import: no entry could be written") +
+                         (options.output != nullptr ? "; " + target + " stays as it was\n" : "\n"));
+    return 2;
+  }
+  return import_changed_anything(total) ? 1 : 0;
 }
 
 }  // namespace quimbelo

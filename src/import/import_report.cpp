@@ -1,22 +1,10 @@
 #include "import/import_report.h"
 
-#include <cstdio>
-
-#include "input/entry_list.h"
+#include <initializer_list>
 
 namespace quimbelo {
 
 namespace {
-
-std::string grouped(long count) {
-  std::string digits = std::to_string(count);
-  std::string out;
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-    out += digits[i];
-  }
-  return out;
-}
 
 struct Reason {
   long count;
@@ -34,56 +22,73 @@ std::string reasons(std::initializer_list<Reason> list) {
   return out;
 }
 
-long unshown(const ImportReport& report) {
-  return report.written > kEntryCountMaximum ? report.written - kEntryCountMaximum : 0;
+long changed(const ImportCounts& c) {
+  return c.changed_letters + c.changed_invalid + c.changed_symbols + c.changed_control +
+         c.changed_dollar;
 }
 
 }  // namespace
 
-void add_import_finding(ImportReport& report, const std::string& file, int line,
-                        const std::string& what) {
-  report.lines += file + ":" + std::to_string(line) + ": " + what + "\n";
+std::string grouped(long count) {
+  std::string digits = std::to_string(count);
+  std::string out;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+    out += digits[i];
+  }
+  return out;
 }
 
-void tell_unshown(ImportReport& report) {
-  long count = unshown(report);
-  if (count == 0) return;
-  add_import_finding(report, report.unshown_file, report.unshown_line,
-                     "the list holds more than " + grouped(kEntryCountMaximum) +
-                         " entries: this one and the " + grouped(count - 1) +
-                         " after it are written, but quimbelo never shows them");
+void add_counts(ImportCounts& total, const ImportCounts& part) {
+  const long* from = reinterpret_cast<const long*>(&part);
+  long* to = reinterpret_cast<long*>(&total);
+  static_assert(sizeof(ImportCounts) % sizeof(long) == 0, "ImportCounts holds only counts");
+  for (std::size_t i = 0; i < sizeof(ImportCounts) / sizeof(long); ++i) to[i] += from[i];
 }
 
-std::string import_summary(const ImportReport& r) {
-  long skipped = r.skipped_rows + r.skipped_line + r.skipped_record;
-  std::string out = "quimbelo-import: " + grouped(r.read) + (r.read == 1 ? " entry" : " entries") +
-                    " read, " + grouped(r.written) + " written";
-  if (skipped > 0) {
-    out += "; " + grouped(skipped) + " skipped" +
-           reasons({{r.skipped_rows, "with more rows than the frame has"},
-                    {r.skipped_line, "too long for a line of the list"},
-                    {r.skipped_record, "too long for the screen file's records"}});
+long passed_over(const ImportCounts& c) {
+  return c.passed_letters + c.passed_invalid + c.passed_symbols + c.passed_rows + c.passed_line +
+         c.passed_record + c.passed_long_word + c.passed_art + c.passed_oversize;
+}
+
+std::string import_summary(const std::string& name, const ImportCounts& c) {
+  std::string out = name + ": " + grouped(c.read) + (c.read == 1 ? " entry" : " entries") +
+                    " read, " + grouped(c.written) + " written";
+  if (passed_over(c) > 0) {
+    out += "; " + grouped(passed_over(c)) + " passed over" +
+           reasons({{c.passed_letters, "with letters that code page 437 has no form for"},
+                    {c.passed_invalid, "with bytes that are no text"},
+                    {c.passed_symbols, "mostly symbols without a form"},
+                    {c.passed_long_word, "with a word longer than a row"},
+                    {c.passed_art, "art larger than the frame"},
+                    {c.passed_rows, "with more rows than the frame has"},
+                    {c.passed_oversize, "far larger than the frame"},
+                    {c.passed_line, "too long for a line of the list"},
+                    {c.passed_record, "too long for the screen file's records"}});
   }
-  long changed_reasons =
-      r.changed_unknown + r.changed_invalid + r.changed_control + r.changed_dollar;
-  if (changed_reasons > 0) {
-    out += "; changed" + reasons({{r.changed_unknown, "with characters written as ?"},
-                                  {r.changed_invalid, "with bytes that are no text, written as ?"},
-                                  {r.changed_control, "with control characters left out"},
-                                  {r.changed_dollar, "with a $ written as S"}});
+  if (changed(c) > 0) {
+    out += "; changed" + reasons({{c.changed_letters, "with letters written as ?"},
+                                  {c.changed_invalid, "with bytes that are no text, written as ?"},
+                                  {c.changed_symbols, "with symbols written as ?"},
+                                  {c.changed_control, "with control characters left out"},
+                                  {c.changed_dollar, "with a $ written as S"}});
   }
-  if (unshown(r) > 0) out += "; " + grouped(unshown(r)) + " never shown";
-  std::string kept = reasons({{r.reflowed, "re-flowed to fit the rows"},
-                              {r.transliterated, "with characters in another form"}});
+  if (c.unshown > 0) out += "; " + grouped(c.unshown) + " never shown";
+  std::string kept = reasons({{c.reflowed, "re-flowed to fit the rows"},
+                              {c.transliterated, "with characters in another form"},
+                              {c.sequences, "with colour or control sequences taken out"},
+                              {c.overstrike, "with struck-over letters made plain"}});
   if (!kept.empty()) out += "; the same words" + kept;
-  if (r.empty > 0) out += "; " + grouped(r.empty) + " empty passed over";
+  if (c.empty > 0) out += "; " + grouped(c.empty) + " empty passed over";
+  if (c.files_not_text > 0) {
+    out += "; " + grouped(c.files_not_text) + (c.files_not_text == 1 ? " file" : " files") +
+           " passed over as not text";
+  }
   return out + "\n";
 }
 
-bool import_changed_anything(const ImportReport& r) {
-  return r.skipped_rows + r.skipped_line + r.skipped_record + r.changed_unknown +
-             r.changed_invalid + r.changed_control + r.changed_dollar + unshown(r) >
-         0;
+bool import_changed_anything(const ImportCounts& c) {
+  return passed_over(c) + changed(c) + c.unshown + c.files_not_text > 0;
 }
 
 }  // namespace quimbelo

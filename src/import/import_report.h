@@ -1,40 +1,53 @@
 #pragma once
-// What an import found, for standard error: one line for each thing that happened to an entry,
-//   FILE:LINE: what happened
-// then a summary of the entries read, written, skipped and changed, by reason.
+// What an import found, counted for a file and for the whole import, and told in a summary by
+// reason:
+//   NAME: 12 entries read, 10 written; 2 passed over: ...; changed: ...; the same words: ...
 
 #include <string>
 
+#include "import/entry_notes.h"
+
 namespace quimbelo {
 
-struct ImportReport {
-  std::string lines;  // the findings, in the order of the input
-  long read;          // entries with words in them
+struct ImportCounts {
+  long files_not_text;  // inputs passed over whole
+  long read;            // entries with words in them
   long written;
-  long empty;  // entries without a word, passed over
-  long skipped_rows;
-  long skipped_line;
-  long skipped_record;
-  long changed_unknown;  // entries with characters written as ?
-  long changed_invalid;  // ... with bytes their encoding does not allow
-  long changed_control;  // ... with control characters left out
-  long changed_dollar;   // ... with a $ replaced
+  long empty;           // entries without a word, passed over
+  long passed_letters;  // with letters code page 437 has no form for
+  long passed_invalid;  // with bytes the encoding does not allow
+  long passed_symbols;  // more than a fifth symbols without a form
+  long passed_rows;
+  long passed_line;
+  long passed_record;
+  long passed_long_word;
+  long passed_art;
+  long passed_oversize;  // far larger than the frame, passed over unread
+  long changed_letters;  // with --keep-unshowable: letters written as ?
+  long changed_invalid;  // ... bytes written as ?
+  long changed_symbols;  // symbols without a form, written as ?
+  long changed_control;  // control characters left out
+  long changed_dollar;   // a $ replaced
   long reflowed;
   long transliterated;
-  std::string unshown_file;  // where the first entry stands that the program never shows
-  int unshown_line;
+  long sequences;                     // entries with control sequences taken out
+  long overstrike;                    // entries with struck-over letters
+  long script_letters[kScriptCount];  // letters without a form in the entries passed over
+  long unshown;                       // written past the most entries that the program chooses from
 };
 
-void add_import_finding(ImportReport& report, const std::string& file, int line,
-                        const std::string& what);
+void add_counts(ImportCounts& total, const ImportCounts& part);
 
-// The finding about entries past the most that the program chooses from, if there are any.
-void tell_unshown(ImportReport& report);
+long passed_over(const ImportCounts& counts);
 
-// "quimbelo-import: 12 entries read, 10 written; 2 skipped: ...; 1 changed: ..."
-std::string import_summary(const ImportReport& report);
+// "NAME: 12 entries read, 10 written; ..." with its line end.
+std::string import_summary(const std::string& name, const ImportCounts& counts);
 
-// True when an entry was skipped or changed in its wording, or written where it is never shown.
-bool import_changed_anything(const ImportReport& report);
+// True when an entry was passed over or changed in its wording, an input was no text, or an
+// entry was written where it is never shown.
+bool import_changed_anything(const ImportCounts& counts);
+
+// Numbers as the summaries write them: 32,767.
+std::string grouped(long count);
 
 }  // namespace quimbelo

@@ -1,7 +1,5 @@
 #include "import/source_lines.h"
 
-#include <cstdio>
-
 #include "import/code_page_form.h"
 #include "import/letter_bases.h"
 
@@ -10,6 +8,13 @@ namespace quimbelo {
 namespace {
 
 constexpr char32_t kEmDash = 0x2014;
+constexpr char32_t kEscape = 0x1B;
+constexpr char32_t kBackspace = 0x08;
+constexpr char32_t kBell = 0x07;
+constexpr char32_t kCsi = 0x9B;  // the 8-bit forms of ESC "[" and of the control strings
+constexpr char32_t kString8First = 0x90;
+constexpr char32_t kStringTerminator = 0x9C;
+constexpr int kTabStop = 8;
 
 bool is_blank(char32_t c) {
   return c == ' ' || c == '\t';
@@ -19,97 +24,124 @@ bool is_ascii_letter(uint8_t b) {
   return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z');
 }
 
-std::string code_point_name(char32_t c) {
-  char name[16];
-  std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(c));
-  return name;
+// DCS, SOS, OSC, PM and APC: strings up to BEL or ST.
+bool starts_string(char32_t c) {
+  return c == 'P' || c == 'X' || c == ']' || c == '^' || c == '_';
+}
+bool starts_string8(char32_t c) {
+  return c == kString8First || c == 0x98 || c == 0x9D || c == 0x9E || c == 0x9F;
 }
 
-void note_character(const CodePageForm& form, char32_t c, int line, const char* encoding,
-                    CharacterNotes& notes, std::vector<LineFinding>& findings) {
+// The index after the control sequence or string that begins at i (an ESC or an 8-bit
+// introducer).
+std::size_t sequence_end(LineView line, std::size_t i) {
+  const std::size_t n = line.size();
+  char32_t c = line[i];
+  bool csi = c == kCsi;
+  bool string = starts_string8(c);
+  std::size_t at = i + 1;
+  if (c == kEscape) {
+    if (at == n) return at;
+    csi = line[at] == '[';
+    string = starts_string(line[at]);
+    ++at;
+    if (!csi && !string) return at;  // ESC and one byte: a two-byte escape
+  }
+  if (csi) {
+    while (at < n && line[at] >= 0x20 && line[at] <= 0x3F) ++at;  // parameters, intermediates
+    return at < n && line[at] >= 0x40 && line[at] <= 0x7E ? at + 1 : at;
+  }
+  for (; at < n; ++at) {
+    if (line[at] == kBell || line[at] == kStringTerminator) return at + 1;
+    if (line[at] == kEscape && at + 1 < n && line[at + 1] == '\\') return at + 2;
+  }
+  return at;
+}
+
+bool starts_sequence(char32_t c) {
+  return c == kEscape || c == kCsi || starts_string8(c);
+}
+
+void note_character(const CodePageForm& form, char32_t c, EntryNotes& notes) {
   switch (form.fate) {
     case CharacterFate::kept:
       break;
     case CharacterFate::transliterated:
       ++notes.transliterated;
       break;
-    case CharacterFate::unknown:
-      ++notes.unknown;
-      findings.push_back(
-          {line, code_point_name(c) + " has no form in code page 437 and is written as ?"});
-      break;
-    case CharacterFate::invalid: {
-      ++notes.invalid;
-      char text[96];
-      std::snprintf(text, sizeof text, "the byte 0x%02X is no %s text and is written as ?",
-                    static_cast<unsigned>(c - kInvalidByteBase), encoding);
-      findings.push_back({line, text});
+    case CharacterFate::unknown: {
+      Script script = script_of(c);
+      if (script == Script::other) {
+        add_named(notes.symbols, c);
+      } else {
+        add_named(notes.letters, c);
+        ++notes.script_letters[static_cast<int>(script)];
+      }
       break;
     }
+    case CharacterFate::invalid:
+      add_named(notes.invalid, c - kInvalidByteBase);
+      break;
     case CharacterFate::control:
-      ++notes.control;
-      findings.push_back({line, "the control character " + code_point_name(c) + " is left out"});
+      add_named(notes.controls, c);
       break;
   }
 }
 
 }  // namespace
 
-void split_lines(const std::u32string& text, std::vector<SourceLine>& lines) {
-  lines.clear();
-  std::size_t start = 0;
-  int number = 1;
-  const std::size_t n = text.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    char32_t c = text[i];
-    if (c != '\n' && c != '\r') continue;
-    lines.push_back({number++, start, i - start});
-    if (c == '\r' && i + 1 < n && text[i + 1] == '\n') ++i;
-    start = i + 1;
-  }
-  if (start < n) lines.push_back({number, start, n - start});  // a last line without its end
+bool is_fortune_separator(LineView line) {
+  return line.size() == 1 && line[0] == '%';
 }
 
-bool is_fortune_separator(const std::u32string& text, const SourceLine& line) {
-  return line.length == 1 && text[line.start] == '%';
-}
-
-bool is_blank_line(const std::u32string& text, const SourceLine& line) {
-  for (std::size_t i = 0; i < line.length; ++i) {
-    if (!is_blank(text[line.start + i])) return false;
+bool is_blank_line(LineView line) {
+  for (char32_t c : line) {
+    if (!is_blank(c)) return false;
   }
   return true;
 }
 
-bool is_attribution(const std::u32string& text, const SourceLine& line) {
+bool is_attribution(LineView line) {
   std::size_t i = 0;
-  while (i < line.length && is_blank(text[line.start + i])) ++i;
-  if (i == 0 || i == line.length) return false;
-  char32_t c = text[line.start + i];
-  if (c == kEmDash) return true;
-  return c == '-' && i + 1 < line.length && text[line.start + i + 1] == '-';
+  while (i < line.size() && is_blank(line[i])) ++i;
+  if (i == 0 || i == line.size()) return false;
+  if (line[i] == kEmDash) return true;
+  return line[i] == '-' && i + 1 < line.size() && line[i + 1] == '-';
 }
 
-void convert_line(const std::u32string& text, const SourceLine& line, const char* encoding,
-                  std::string& out, CharacterNotes& notes, std::vector<LineFinding>& findings) {
+void rotate13(std::u32string& text) {
+  for (char32_t& c : text) {
+    if (c >= 'a' && c <= 'z') c = 'a' + (c - 'a' + 13) % 26;
+    if (c >= 'A' && c <= 'Z') c = 'A' + (c - 'A' + 13) % 26;
+  }
+}
+
+void convert_line(LineView line, std::string& out, EntryNotes& notes) {
   out.clear();
-  int blanks = 0;  // a run of blanks not yet written
-  bool run_has_tab = false;
-  for (std::size_t i = 0; i < line.length; ++i) {
-    char32_t c = text[line.start + i];
-    if (is_blank(c)) {
-      ++blanks;
-      run_has_tab = run_has_tab || c == '\t';
+  const std::size_t n = line.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    char32_t c = line[i];
+    if (starts_sequence(c)) {
+      i = sequence_end(line, i) - 1;
+      ++notes.sequences;
       continue;
     }
-    if (c > ' ' && c < 0x7F) {  // printable ASCII, most of any text, is its own byte
-      if (blanks > 0 && !out.empty()) out.append(run_has_tab ? 1 : blanks, ' ');
-      blanks = 0;
-      run_has_tab = false;
+    if (c == kBackspace && !out.empty() && i + 1 < n && line[i + 1] > ' ' && line[i + 1] < 0x7F) {
+      // "_" BS "x" underlines x, "x" BS "x" makes it bold: either way the letter is x.
+      char next = static_cast<char>(line[++i]);
+      if (next != '_') out.back() = next;
+      ++notes.overstrike;
+      continue;
+    }
+    if (c == '\t') {
+      out.append(kTabStop - out.size() % kTabStop, ' ');
+      continue;
+    }
+    if (c >= ' ' && c < 0x7F) {  // printable ASCII, most of any text, is its own byte
       out.push_back(static_cast<char>(c));
       continue;
     }
-    if (is_combining_mark(c) && blanks == 0 && !out.empty()) {
+    if (is_combining_mark(c) && !out.empty() && out.back() != ' ') {
       int composed = composed_byte(static_cast<uint8_t>(out.back()), c);
       if (composed >= 0) {
         out.back() = static_cast<char>(composed);
@@ -121,21 +153,10 @@ void convert_line(const std::u32string& text, const SourceLine& line, const char
       }
     }
     CodePageForm form = code_page_form(c);
-    note_character(form, c, line.number, encoding, notes, findings);
-    if (form.length == 0) continue;
-    if (blanks > 0 && !out.empty()) out.append(run_has_tab ? 1 : blanks, ' ');
-    blanks = 0;
-    run_has_tab = false;
+    note_character(form, c, notes);
     out.append(reinterpret_cast<const char*>(form.bytes), form.length);
   }
-  // A form of blanks (a wide space) at either end goes as well.
-  std::size_t first = out.find_first_not_of(' ');
-  if (first == std::string::npos) {
-    out.clear();
-    return;
-  }
   out.erase(out.find_last_not_of(' ') + 1);
-  out.erase(0, first);
 }
 
 }  // namespace quimbelo

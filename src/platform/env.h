@@ -14,6 +14,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/error_numbers.h"
 
@@ -102,6 +104,21 @@ class Env {
   // Whether an open handle is a character device (kConsole is), whose lines are passed on one
   // by one.
   virtual ErrorNumber is_character_device(Handle handle, bool* result) = 0;
+  // Which file an open handle is (its device and inode), so that a file read under two names
+  // is known as one. An Env that cannot tell gives 0 for both.
+  virtual ErrorNumber file_identity(Handle handle, uint64_t* device, uint64_t* inode) {
+    static_cast<void>(handle);
+    *device = 0;
+    *inode = 0;
+    return kOk;
+  }
+  // The names of the regular files in a directory, in no order; kErrorPathNotFound when it does
+  // not exist. Only quimbelo-import reads directories: an Env that offers none refuses.
+  virtual ErrorNumber list_regular_files(const char* directory, std::vector<std::string>* names) {
+    static_cast<void>(directory);
+    names->clear();
+    return kErrorAccessDenied;
+  }
   // The operating system's own code (errno) for the last file call that failed, none when it
   // gave none, as for a write that took fewer bytes than it was given.
   virtual SystemError last_system_error() = 0;

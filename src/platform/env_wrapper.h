@@ -35,6 +35,12 @@ class EnvWrapper : public Env {
   ErrorNumber is_character_device(Handle handle, bool* result) override {
     return target_->is_character_device(handle, result);
   }
+  ErrorNumber file_identity(Handle handle, uint64_t* device, uint64_t* inode) override {
+    return target_->file_identity(handle, device, inode);
+  }
+  ErrorNumber list_regular_files(const char* directory, std::vector<std::string>* names) override {
+    return target_->list_regular_files(directory, names);
+  }
   SystemError last_system_error() override { return target_->last_system_error(); }
   void clear_screen() override { target_->clear_screen(); }
   bool take_break() override { return target_->take_break(); }

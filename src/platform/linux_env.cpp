@@ -1,5 +1,6 @@
 #include "platform/linux_env.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -56,6 +57,27 @@ ErrorNumber LinuxEnv::open_existing(const char* name, Handle* handle) {
   *handle = file.fd;
   if (!opened.done()) return waited(opened, FileCall::open_existing, name);
   note_open(read_, name, *handle, file.status);
+  return kOk;
+}
+
+ErrorNumber LinuxEnv::list_regular_files(const char* directory, std::vector<std::string>* names) {
+  names->clear();
+  int fd = repeat_if_interrupted(
+      [&] { return open(directory, O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC); });
+  if (fd < 0) return failed(SystemError{errno}, FileCall::open_existing, directory);
+  DIR* listing = fdopendir(fd);
+  if (listing == nullptr) {
+    int err = errno;
+    static_cast<void>(close_descriptor(fd));
+    return failed(SystemError{err}, FileCall::other, directory);
+  }
+  for (const dirent* entry = readdir(listing); entry != nullptr; entry = readdir(listing)) {
+    struct stat status;
+    if (fstatat(fd, entry->d_name, &status, 0) == 0 && S_ISREG(status.st_mode)) {
+      names->emplace_back(entry->d_name);
+    }
+  }
+  closedir(listing);  // closes fd as well
   return kOk;
 }
 
@@ -120,6 +142,18 @@ ErrorNumber LinuxEnv::is_character_device(Handle handle, bool* result) {
   struct stat status;
   if (fstat(handle, &status) != 0) return failed(SystemError{errno}, FileCall::other, nullptr);
   *result = S_ISCHR(status.st_mode);
+  return kOk;
+}
+
+ErrorNumber LinuxEnv::file_identity(Handle handle, uint64_t* device, uint64_t* inode) {
+  struct stat status;
+  if (handle < 0 || fstat(handle, &status) != 0) {
+    *device = 0;
+    *inode = 0;
+    return handle < 0 ? kOk : failed(SystemError{errno}, FileCall::other, nullptr);
+  }
+  *device = status.st_dev;
+  *inode = status.st_ino;
   return kOk;
 }
 

@@ -32,6 +32,8 @@ class LinuxEnv final : public Env {
   ErrorNumber close(Handle handle) override;
   void discard(Handle handle) override;
   ErrorNumber is_character_device(Handle handle, bool* result) override;
+  ErrorNumber file_identity(Handle handle, uint64_t* device, uint64_t* inode) override;
+  ErrorNumber list_regular_files(const char* directory, std::vector<std::string>* names) override;
   SystemError last_system_error() override;
   void clear_screen() override;
   bool take_break() override;

@@ -80,7 +80,7 @@ TEST(CheckStatus, DashCChecksTheFilesOfThatDirectory) {
 }
 
 // Bytes of a name that a terminal would act on show as their glyphs, as on the screen: ESC as
-// U+2190, LF as U+25D9.
+// U+2190, LF as U+25D9, 0x9B (an 8-bit CSI elsewhere) as U+00A2.
 TEST(CheckStatus, ANameInAMessageShowsItsControlBytesAsGlyphs) {
   TempDir dir;
   dir.write("QUIMBELO.CFG", kCleanSettings);
@@ -94,6 +94,12 @@ TEST(CheckStatus, ANameInAMessageShowsItsControlBytesAsGlyphs) {
        "quimbelo-check: " + dir.file("fehlt\xE2\x86\x90[2J\xE2\x97\x99") +
            ": No such file or directory\n"},
       {{"--\x1B[2J"}, "quimbelo-check: --\xE2\x86\x90[2J: unknown argument (see --help)\n"},
+      {{"-C", dir.file("fehlt\x9B"
+                       "2J")},
+       "quimbelo-check: " +
+           dir.file("fehlt\xC2\xA2"
+                    "2J") +
+           ": No such file or directory\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments.back());

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -26,7 +27,9 @@ TEST(ImportFiles, OutputFileIsReplacedWholeAndKeepsItsMode) {
   EXPECT_EQ(run.list, "");
   EXPECT_EQ(dir.read("QUIMBELO.TX"),
             "$2$3eins$4$5$6\r\n$2$3zwei$4$5$6\r\n$2$3drei$4$5$6\r\n$2$3vier$4$5$6\r\n");
-  EXPECT_EQ(run.report, "quimbelo-import: 4 entries read, 4 written\n");
+  EXPECT_EQ(run.report,
+            "a.txt: 2 entries read, 2 written\nb.txt: 2 entries read, 2 written\n"
+            "quimbelo-import: 4 entries read, 4 written\n");
   struct stat status {};
   ASSERT_EQ(stat(dir.file("QUIMBELO.TX").c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 07777, 0640u);
@@ -67,36 +70,44 @@ TEST(ImportFiles, StandardInputWithoutFile) {
 
 TEST(ImportFiles, FindingsOnStandardInputNameIt) {
   TempDir dir;
-  dir.write("in.txt", "\xE2\x98\x83\n");
+  dir.write("in.txt", "Schnee \xE2\x98\x83\n");
   ImportRun run = run_importer(dir.path(), {}, "in.txt");
   EXPECT_EQ(run.exit_status, 1);
   EXPECT_EQ(run.report,
-            "(standard input):1: U+2603 has no form in code page 437 and is written as ?\n"
-            "quimbelo-import: 1 entry read, 1 written; changed: 1 with characters written as ?\n");
+            "(standard input):1: written with 1 symbol as ? (U+2603)\n"
+            "(standard input): 1 entry read, 1 written; changed: 1 with symbols written as ?\n"
+            "quimbelo-import: 1 entry read, 1 written; changed: 1 with symbols written as ?\n");
 }
 
 TEST(ImportFiles, AnInputThatCannotBeReadWritesNothing) {
   TempDir dir;
   dir.write("a.txt", "eins\n");
   dir.write("QUIMBELO.TX", "old list\r\n");
-  ASSERT_EQ(mkdir(dir.file("folder").c_str(), 0755), 0);
-  struct Case {
-    const char* input;
-    const char* report;
-  };
-  const Case cases[] = {
-      {"missing.txt",
-       "quimbelo-import: missing.txt: No such file or directory; nothing is "
-       "written\n"},
-      {"folder", "quimbelo-import: folder: Is a directory; nothing is written\n"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.input);
-    ImportRun run = run_importer(dir.path(), {"-o", "QUIMBELO.TX", "a.txt", c.input});
-    EXPECT_EQ(run.exit_status, 2);
-    EXPECT_EQ(run.report, c.report);
-    EXPECT_EQ(dir.read("QUIMBELO.TX"), "old list\r\n");
-  }
+  ImportRun run = run_importer(dir.path(), {"-o", "QUIMBELO.TX", "a.txt", "missing.txt"});
+  EXPECT_EQ(run.exit_status, 2);
+  EXPECT_EQ(run.report,
+            "a.txt: 1 entry read, 1 written\n"
+            "quimbelo-import: missing.txt: No such file or directory; nothing is written\n");
+  EXPECT_EQ(dir.read("QUIMBELO.TX"), "old list\r\n");
+}
+
+// Ten cookies that are each too long for the frame: the live list must not become empty.
+TEST(ImportFiles, AnImportWhereNothingFitsLeavesTheOldList) {
+  TempDir dir;
+  std::string cookie;
+  for (int i = 0; i < 60; ++i) cookie += "wort ";  // 300 bytes: more than a line holds
+  std::string cookies;
+  for (int i = 0; i < 10; ++i) cookies += cookie + "\n%\n";
+  dir.write("long.txt", cookies);
+  dir.write("QUIMBELO.TX", "old list\r\n");
+  ImportRun run = run_importer(dir.path(), {"-q", "-o", "QUIMBELO.TX", "long.txt"});
+  EXPECT_EQ(run.exit_status, 2);
+  EXPECT_TRUE(
+      run.report.ends_with("quimbelo-import: no entry could be written; QUIMBELO.TX "
+                           "stays as it was\n"))
+      << run.report;
+  EXPECT_EQ(dir.read("QUIMBELO.TX"), "old list\r\n");
+  EXPECT_EQ(dir.names(), (std::set<std::string>{"QUIMBELO.TX", "long.txt"}));
 }
 
 TEST(ImportFiles, AListThatCannotBeWrittenLeavesTheOldOne) {
@@ -107,6 +118,27 @@ TEST(ImportFiles, AListThatCannotBeWrittenLeavesTheOldOne) {
   EXPECT_EQ(run.report,
             "quimbelo-import: no/such/QUIMBELO.TX: No such file or directory; the "
             "file stays as it was\n");
+}
+
+// The list grows past the file size limit while it is written: the old list stays.
+TEST(ImportFiles, AFileSizeLimitLeavesTheOldList) {
+  if (access("/usr/bin/prlimit", X_OK) != 0)
+    GTEST_SKIP() << "prlimit (util-linux) is not installed";
+  TempDir dir;
+  std::string input;
+  for (int i = 0; i < 20000; ++i) input += "eins zwei drei\n";
+  dir.write("in.txt", input);
+  dir.write("QUIMBELO.TX", "old list\r\n");
+  ImportRun run =
+      run_importer(dir.path(), {"-q", "--format", "lines", "-o", "QUIMBELO.TX", "in.txt"}, "",
+                   ImportOutput::file, {"/usr/bin/prlimit", "--fsize=100000", "--"});
+  EXPECT_EQ(run.exit_status, 2);
+  EXPECT_NE(
+      run.report.find("quimbelo-import: QUIMBELO.TX: File too large; the file stays as it was\n"),
+      std::string::npos)
+      << run.report;
+  EXPECT_EQ(dir.read("QUIMBELO.TX"), "old list\r\n");
+  EXPECT_EQ(dir.names(), (std::set<std::string>{"QUIMBELO.TX", "in.txt"}));
 }
 
 TEST(ImportFiles, WrongCommandLinesGiveTwoAndNameTheArgument) {
@@ -167,6 +199,7 @@ TEST(ImportFiles, EntriesPastWhatTheProgramChoosesAreWrittenWithAFinding) {
   ImportRun run = run_importer(dir.path(), {"--format", "lines", "-o", "L.TX", "in.txt"});
   EXPECT_EQ(run.exit_status, 1);
   EXPECT_EQ(run.report,
+            "in.txt: 32,769 entries read, 32,769 written\n"
             "in.txt:32768: the list holds more than 32,767 entries: this one and the 1 after it "
             "are written, but quimbelo never shows them\n"
             "quimbelo-import: 32,769 entries read, 32,769 written; 2 never shown\n");

@@ -44,10 +44,14 @@ TEST(ErrorReport, ShowsTheNumberInThreeDigitsAndTheFailingCheck) {
       {"missing output directory", kSettings, 0644, "fehlt/", 0, 3, kCheckScreenCreate,
        expected_diagnostic("fehlt/BILD.ANS", "No such file or directory")},
       // Bytes of the name that a terminal would act on show as their glyphs, as in the banner:
-      // ESC as U+2190, BEL as U+2022, LF as U+25D9.
-      {"control bytes in the screen file's path", kSettings, 0644, "fehlt\x1B[2J\x07\n/", 0, 3,
-       kCheckScreenCreate,
-       expected_diagnostic("fehlt\xE2\x86\x90[2J\xE2\x80\xA2\xE2\x97\x99/BILD.ANS",
+      // ESC as U+2190, BEL as U+2022, LF as U+25D9, and 0x9B (an 8-bit CSI elsewhere) as its
+      // code page 437 glyph U+00A2.
+      {"control bytes in the screen file's path", kSettings, 0644,
+       "fehlt\x1B[2J\x07\n\x9B"
+       "2J/",
+       0, 3, kCheckScreenCreate,
+       expected_diagnostic("fehlt\xE2\x86\x90[2J\xE2\x80\xA2\xE2\x97\x99\xC2\xA2"
+                           "2J/BILD.ANS",
                            "No such file or directory")},
       // Hexadecimal letters in the location: the write-back is cut at its close.
       {"write-back cut short", kSettings, 0644, "", 10, 101, kCheckSettingsCloseWrite,
