@@ -10,6 +10,7 @@
 #include "input/entry_list.h"
 #include "platform/cp437_glyphs.h"
 #include "platform/error_numbers.h"
+#include "platform/program_messages.h"
 
 namespace quimbelo {
 
@@ -61,15 +62,15 @@ bool import_all(Inputs& in, const std::vector<const char*>& inputs) {
         all_read =
             import_one(in, file.path.c_str(), shown(file.path.c_str()), file.rotated, failure);
         if (!all_read) {
-          print_error_text(in.env, "quimbelo-import: " + shown(file.path.c_str()) + ": " +
-                                       cause(failure) + "; nothing is written\n");
+          eprintf(in.env, kImportProgram, file.path.c_str(), "%s; nothing is written",
+                  cause(failure).c_str());
           return false;
         }
       }
       if (all_read) continue;
     }
-    print_error_text(in.env,
-                     "quimbelo-import: " + name + ": " + cause(failure) + "; nothing is written\n");
+    eprintf(in.env, kImportProgram, standard_input ? kStandardInputName : input,
+            "%s; nothing is written", cause(failure).c_str());
     return false;
   }
   return true;
@@ -78,30 +79,21 @@ bool import_all(Inputs& in, const std::vector<const char*>& inputs) {
 }  // namespace
 
 void print_error_text(Env& env, const std::string& text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    std::size_t taken = 0;
-    ErrorNumber error =
-        env.pass_on(kStandardError, reinterpret_cast<const uint8_t*>(text.data()) + done,
-                    text.size() - done, &taken);
-    if (error != kOk || taken == 0) return;
-    done += taken;
-  }
+  static_cast<void>(write_whole(env, kStandardError, text.data(), text.size()));
 }
 
 int run_import(Env& env, const ImportOptions& options, bool output_is_terminal) {
   if (options.output == nullptr && output_is_terminal) {
-    print_error_text(env,
-                     "quimbelo-import: standard output is a terminal, which is no place for a "
-                     "code page 437 list; name the list with -o QUIMBELO.TX, or redirect it\n");
+    eprintf(env, kImportProgram, nullptr,
+            "standard output is a terminal, which is no place for a code page 437 list; name "
+            "the list with -o QUIMBELO.TX, or redirect it");
     return 2;
   }
-  const std::string target = options.output != nullptr ? shown(options.output) : "standard output";
+  const char* target = options.output != nullptr ? options.output : "standard output";
   ListWriter list{};
   FileFailure opened = open_list(env, options.output, list);
   if (opened.error != kOk) {
-    print_error_text(
-        env, "quimbelo-import: " + target + ": " + cause(opened) + "; the file stays as it was\n");
+    eprintf(env, kImportProgram, target, "%s; the file stays as it was", cause(opened).c_str());
     return 2;
   }
   const ImportSettings settings{options.format, options.encoding, options.encoding_given,
@@ -124,16 +116,19 @@ int run_import(Env& env, const ImportOptions& options, bool output_is_terminal) 
   }
   const bool keep = total.written > 0;
   FileFailure written = finish_list(env, list, keep);
-  print_error_text(env, import_summary("quimbelo-import", total));
+  print_error_text(env, import_summary(kImportProgram, total));
   if (written.error != kOk) {
-    print_error_text(env, "quimbelo-import: " + target + ": " + cause(written) +
-                              (options.output != nullptr ? "; the file stays as it was\n" : "\n"));
+    eprintf(env, kImportProgram, target, "%s%s", cause(written).c_str(),
+            options.output != nullptr ? "; the file stays as it was" : "");
     return 2;
   }
   if (!keep) {
-    print_error_text(env,
-                     std::string("quimbelo-import: no entry could be written") +
-                         (options.output != nullptr ? "; " + target + " stays as it was\n" : "\n"));
+    if (options.output != nullptr) {
+      eprintf(env, kImportProgram, nullptr, "no entry could be written; %s stays as it was",
+              shown(options.output).c_str());
+    } else {
+      eprintf(env, kImportProgram, nullptr, "no entry could be written");
+    }
     return 2;
   }
   return import_changed_anything(total) ? 1 : 0;

@@ -12,7 +12,11 @@ namespace quimbelo {
 
 [[nodiscard]] int run_import(Env& env, const ImportOptions& options, bool output_is_terminal);
 
-// Text for standard error; failures to write it change nothing.
+inline constexpr char kImportProgram[] = "quimbelo-import";
+
+// Findings and summaries for standard error, whose names are already shown as glyphs; a failure
+// to write them changes nothing. The import's own failures go through the programs' one
+// message writer (platform/program_messages.h).
 void print_error_text(Env& env, const std::string& text);
 
 }  // namespace quimbelo

@@ -1,12 +1,8 @@
 #include "import/import_usage.h"
 
-#include <cstring>
-
+#include "import/import_program.h"
 #include "platform/error_numbers.h"
-
-#ifndef QUIMBELO_VERSION
-#error "QUIMBELO_VERSION must give the project's version"
-#endif
+#include "platform/program_messages.h"
 
 namespace quimbelo {
 
@@ -41,26 +37,11 @@ constexpr const char* kHelp =
     "changed, 2 nothing written, an input cannot be read, the list cannot be\n"
     "written or the command line is wrong. See quimbelo-import(1).\n";
 
-constexpr const char* kVersion = "quimbelo-import " QUIMBELO_VERSION
-                                 "\n"
-                                 "Copyright (c) 2026 the quimbelo authors\n"
-                                 "MIT licence: free to use, copy, change and pass on; no "
-                                 "warranty.\n";
-
 }  // namespace
 
 bool print_import_usage(Env& env, bool help) {
-  const char* text = help ? kHelp : kVersion;
-  std::size_t length = std::strlen(text);
-  std::size_t done = 0;
-  while (done < length) {
-    std::size_t taken = 0;
-    ErrorNumber error = env.pass_on(kStandardOutput, reinterpret_cast<const uint8_t*>(text) + done,
-                                    length - done, &taken);
-    if (error != kOk || taken == 0) return false;
-    done += taken;
-  }
-  return true;
+  return (help ? write_text(env, kStandardOutput, kHelp) : print_version(env, kImportProgram)) ==
+         kOk;
 }
 
 }  // namespace quimbelo

@@ -5,13 +5,12 @@
 #include <unistd.h>
 
 #include <new>
-#include <string>
 
 #include "import/import_options.h"
 #include "import/import_program.h"
 #include "import/import_usage.h"
-#include "platform/cp437_glyphs.h"
 #include "platform/linux_env.h"
+#include "platform/program_messages.h"
 
 int main(int argc, char** argv) {
   using namespace quimbelo;
@@ -24,8 +23,7 @@ int main(int argc, char** argv) {
   try {
     ImportOptions options{};
     if (!parse_import_options(argc, argv, options)) {
-      print_error_text(env, std::string("quimbelo-import: ") + glyph_name(options.culprit).text +
-                                ": " + options.error + " (see --help)\n");
+      eprintf(env, kImportProgram, options.culprit, "%s (see --help)", options.error);
       return 2;
     }
     if (options.mode != ImportMode::import) {
@@ -35,10 +33,7 @@ int main(int argc, char** argv) {
   } catch (const std::bad_alloc&) {
     // The list under construction is a replacement that never took the old one's place.
     env.finish();
-    static const char kMessage[] = "quimbelo-import: out of memory; nothing is written\n";
-    std::size_t taken = 0;
-    static_cast<void>(env.pass_on(kStandardError, reinterpret_cast<const uint8_t*>(kMessage),
-                                  sizeof kMessage - 1, &taken));
+    eprintf(env, kImportProgram, nullptr, "out of memory; nothing is written");
     return 2;
   }
 }

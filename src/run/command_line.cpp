@@ -33,7 +33,7 @@ CommandLineRequest command_line_request(int argc, const char* const* argv) {
 
 int answer_request(CommandLineRequest request, Env& env) {
   ErrorNumber error = request == CommandLineRequest::help ? write_text(env, kStandardOutput, kUsage)
-                                                          : print_version(env, "quimbelo");
+                                                          : print_version(env, kRunProgram);
   // Named as a failed run names its file.
   if (error != kOk)
     write_failure_diagnostic(env, "standard output", error, env.last_system_error());

@@ -5,12 +5,6 @@
 
 namespace quimbelo {
 
-namespace {
-
-constexpr char kProgramName[] = "quimbelo";
-
-}  // namespace
-
 // The screen file for its own checks (05xx), the file work_file was bound to for counting, the
 // settings and the chosen entry (02xx to 04xx).
 const char* failed_file(const ProgramState& state) {
@@ -28,11 +22,11 @@ const char* failed_file(const ProgramState& state) {
 
 void write_failure_diagnostic(Env& env, const char* file, ErrorNumber error,
                               SystemError system_error) {
-  eprintf(env, kProgramName, file, "%s", failure_cause(error, system_error));
+  eprintf(env, kRunProgram, file, "%s", failure_cause(error, system_error));
 }
 
 void write_note(Env& env, const char* file, const char* note) {
-  eprintf(env, kProgramName, file, "%s", note);
+  eprintf(env, kRunProgram, file, "%s", note);
 }
 
 }  // namespace quimbelo

@@ -8,6 +8,8 @@
 
 namespace quimbelo {
 
+inline constexpr char kRunProgram[] = "quimbelo";
+
 // The file that the failed check of state was about; nullptr when the stop names no file.
 const char* failed_file(const ProgramState& state);
 
