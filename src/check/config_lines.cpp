@@ -21,6 +21,10 @@ bool read_config_lines(TextFile& file, HeldFileEnv& env, const TokenPlace& numbe
     }
     if (lines.count < kConfigLinesKept) lines.kept[lines.count] = line;
     ++lines.count;
+    if (lines.number_line > 0 && lines.count > lines.number_line &&
+        lines.count <= lines.number_line + 2) {
+      lines.after_number[lines.count - lines.number_line - 1] = line.place;
+    }
     if (line.content.length > 0) lines.last_non_empty = lines.count;
     // A token holds no line end, so the line where it starts holds all of it.
     if (number.end > number.start && line.place.start <= number.start &&

@@ -25,8 +25,11 @@ struct ConfigLines {
   int count;           // all lines of the data
   int last_non_empty;  // the number of the last line that holds a byte, 0 when none does
   int number_line;     // the line that holds the token the run reads as the number, 0 for none
-  int64_t data_end;    // the offset where the data ended
-  int64_t size;        // the file's size: beyond data_end there is a Ctrl-Z
+  // The two lines after the number's line, which the run reads as text: kept here too, since
+  // any number of empty lines may stand before the number.
+  LinePlace after_number[2];
+  int64_t data_end;  // the offset where the data ended
+  int64_t size;      // the file's size: beyond data_end there is a Ctrl-Z
 };
 
 // Line number (1-based) of lines, which must be one of those kept.
@@ -40,6 +43,15 @@ inline const ConfigLine& config_line(const ConfigLines& lines, int number) {
 inline bool read_as_text(const ConfigLines& lines, int number) {
   if (number <= 2) return true;
   return lines.number_line > 0 && number > lines.number_line && number <= lines.number_line + 2;
+}
+
+// Where line number stood and how it ended, for a line that is kept or that the run reads as
+// text (read_as_text); nullptr for any other line.
+inline const LinePlace* line_place(const ConfigLines& lines, int number) {
+  if (number < 1 || number > lines.count) return nullptr;
+  if (number <= kConfigLinesKept) return &config_line(lines, number).place;
+  if (!read_as_text(lines, number)) return nullptr;
+  return &lines.after_number[number - lines.number_line - 1];
 }
 
 // Reads every line of QUIMBELO.CFG through file; number is where the run's reading found the

@@ -75,10 +75,11 @@ bool tell_changed_lines(AuditState& s, TextView written) {
   return told;
 }
 
-// A long line that the line's own finding tells of.
+// A long line that the line's own finding tells of: only the lines read as text are cut.
 bool has_long_line(const ConfigLines& c) {
-  for (int n = 1; n <= c.count && n <= kConfigLinesKept; ++n) {
-    if (config_line(c, n).place.length > kTextMaximum && read_as_text(c, n)) return true;
+  for (int n : {1, 2, c.number_line + 1, c.number_line + 2}) {
+    const LinePlace* place = line_place(c, n);
+    if (place != nullptr && place->length > kTextMaximum && read_as_text(c, n)) return true;
   }
   return false;
 }

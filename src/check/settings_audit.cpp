@@ -22,16 +22,21 @@ TextView token_as_read(const AuditState& s, const HeldFileEnv& env) {
   return TextView(from.bytes, length < from.length ? static_cast<int>(length) : from.length);
 }
 
+// A line that the run reads as text keeps its first 255 bytes.
+void audit_line_length(AuditState& s, int n) {
+  const LinePlace* place = line_place(s.config, n);
+  if (place == nullptr || place->length <= kTextMaximum || !read_as_text(s.config, n)) return;
+  add_finding(s.findings, kSettingsFile, n, Severity::warning,
+              "the line is %lld bytes; the run keeps its first %d, and the next run writes back "
+              "only those",
+              static_cast<long long>(place->length), kTextMaximum);
+}
+
 // Findings about how line n was read. CR CR LF usually ends every line, so only its first is
 // told; cr_cr_lf_told remembers it.
 void audit_line_shape(AuditState& s, int n, bool& cr_cr_lf_told) {
   const ConfigLine& line = config_line(s.config, n);
-  if (line.place.length > kTextMaximum && read_as_text(s.config, n)) {
-    add_finding(s.findings, kSettingsFile, n, Severity::warning,
-                "the line is %lld bytes; the run keeps its first %d, and the next run writes "
-                "back only those",
-                static_cast<long long>(line.place.length), kTextMaximum);
-  }
+  audit_line_length(s, n);
   if (!cr_cr_lf_told && n < s.config.count && n < kConfigLinesKept &&
       line.place.end == LineEnd::cr) {
     const ConfigLine& next = config_line(s.config, n + 1);
@@ -117,6 +122,10 @@ bool read_and_audit(AuditState& s, HeldFileEnv& env) {
     if (n == 1) audit_name(s);
     if (n == 2) audit_colour(s);
     if (n == kNumberLine) audit_number(s, env);
+  }
+  // The lines after the number may stand past those kept.
+  for (int n = s.config.number_line + 1; n <= s.config.number_line + 2; ++n) {
+    if (n > kept) audit_line_length(s, n);
   }
   if (s.number_invalid) return true;
   audit_output(s, env);

@@ -282,6 +282,24 @@ const FindingCase kSettingsCases[] = {
       kC + "3: note: the next run rewrites the line \"\" as \"7\"",
       kC + "4: note: the next run rewrites the line \"\" as \"BILD.ANS\""},
      1},
+    // The two lines after the number are read as text wherever the number stands.
+    {"twenty empty lines before the number and a long file name",
+     "Anna\r\n2\r\n" + lines(std::vector<std::string>(20, "")) + "7\r\n" + std::string(300, 'B') +
+         "\r\n\r\n",
+     lines({kCleanEntry}),
+     {kC +
+          "3: warning: line 3 is empty, so the number comes from line 23, \"7\", and the lines "
+          "after it shift: the file name is \"" +
+          std::string(48, 'B') + "...\" and the directory \"\"",
+      kC + "24: warning: the line is 300 bytes; the run keeps its first 255, and the next run "
+           "writes back only those",
+      kC +
+          "4: warning: the screen file's path is 255 bytes; only its first 79 name the file, "
+          "\"..." +
+          std::string(48, 'B') + "\"",
+      kC + "3: note: the next run rewrites the line \"\" as \"7\"",
+      kC + "4: note: the next run rewrites the line \"\" as \"" + std::string(48, 'B') + "...\""},
+     1},
     // The run passes over the blanks, however many, and takes the 1 from line 3; the 255 bytes
     // that a line keeps play no part there.
     {"300 blanks before the number on line 3",
