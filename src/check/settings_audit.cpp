@@ -22,8 +22,10 @@ TextView token_as_read(const AuditState& s, const HeldFileEnv& env) {
   return TextView(from.bytes, length < from.length ? static_cast<int>(length) : from.length);
 }
 
-// A line that the run reads as text keeps its first 255 bytes.
+// A line that the run reads as text keeps its first 255 bytes. A number that stops the run
+// leaves the lines after it unread.
 void audit_line_length(AuditState& s, int n) {
+  if (s.number_invalid && n > s.config.number_line) return;
   const LinePlace* place = line_place(s.config, n);
   if (place == nullptr || place->length <= kTextMaximum || !read_as_text(s.config, n)) return;
   add_finding(s.findings, kSettingsFile, n, Severity::warning,

@@ -250,6 +250,13 @@ const FindingCase kSettingsCases[] = {
      {kC + "3: error: \"ja\" is not a number, so the run stops with status 106 before it writes "
            "anything"},
      1},
+    // The run stops at the number: the long line after it is never read, nor written back.
+    {"line 3 is not a number, and a long line after it",
+     "Anna\r\n2\r\nja\r\n" + std::string(300, 'B') + "\r\n\r\n",
+     lines({kCleanEntry}),
+     {kC + "3: error: \"ja\" is not a number, so the run stops with status 106 before it writes "
+           "anything"},
+     1},
     {"an empty line 3 takes the file name as the number",
      "Anna\r\n2\r\n\r\nBILD.ANS\r\n\r\n",
      lines({kCleanEntry}),
