@@ -21,6 +21,7 @@ bool read_config_lines(TextFile& file, HeldFileEnv& env, const TokenPlace& numbe
     }
     if (lines.count < kConfigLinesKept) lines.kept[lines.count] = line;
     ++lines.count;
+    lines.last_end = line.place.end;
     if (lines.number_line > 0 && lines.count > lines.number_line &&
         lines.count <= lines.number_line + 2) {
       lines.after_number[lines.count - lines.number_line - 1] = line.place;

@@ -28,6 +28,7 @@ struct ConfigLines {
   // The two lines after the number's line, which the run reads as text: kept here too, since
   // any number of empty lines may stand before the number.
   LinePlace after_number[2];
+  LineEnd last_end;  // how the last line ended: none when a Ctrl-Z or the end stands in it
   int64_t data_end;  // the offset where the data ended
   int64_t size;      // the file's size: beyond data_end there is a Ctrl-Z
 };

@@ -44,9 +44,7 @@ bool tell_ctrl_z(AuditState& s) {
   int64_t after = s.config.size - s.config.data_end - 1;
   if (after <= 0) return false;
   const ConfigLines& c = s.config;
-  int kept_last = c.count < kConfigLinesKept ? c.count : kConfigLinesKept;
-  bool inside = c.count > 0 && c.count <= kConfigLinesKept &&
-                config_line(c, kept_last).place.end == LineEnd::none;
+  bool inside = c.count > 0 && c.last_end == LineEnd::none;
   add_finding(s.findings, kSettingsFile, inside ? c.count : c.count + 1, Severity::warning,
               "a Ctrl-Z (0x1A) ends the data here; the %lld bytes after it are never read, and "
               "the next run drops them",

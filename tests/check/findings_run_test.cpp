@@ -338,6 +338,14 @@ const FindingCase kSettingsCases[] = {
      lines({kCleanEntry}),
      {kC + "6: warning: lines 6 to 7 are not read, and the next run drops them"},
      1},
+    // The Ctrl-Z stands in the last line, which has no line end, however many lines there are.
+    {"a Ctrl-Z inside line 21",
+     kCleanSettings + lines(std::vector<std::string>(15, "Notiz")) + "Ende\x1A" + "Rest",
+     lines({kCleanEntry}),
+     {kC + "6: warning: lines 6 to 21 are not read, and the next run drops them",
+      kC + "21: warning: a Ctrl-Z (0x1A) ends the data here; the 4 bytes after it are never "
+           "read, and the next run drops them"},
+     1},
     {"a file of three lines",
      "Anna\r\n2\r\n1\r\n",
      lines({kCleanEntry}),
