@@ -2,6 +2,7 @@
 
 #include "input/load_settings.h"
 #include "platform/error_numbers.h"
+#include "platform/program_messages.h"
 #include "run/failure_diagnostic.h"
 #include "text/statements.h"
 
@@ -14,8 +15,7 @@ namespace {
 void write_report(Env& env, const ProgramState& state, SystemError system_error) {
   uint8_t report[kErrorReportLength];
   format_error_report(state.stop.error, state.stop.location, report);
-  std::size_t taken = 0;
-  static_cast<void>(env.pass_on(kStandardOutput, report, sizeof report, &taken));
+  static_cast<void>(write_whole(env, kStandardOutput, report, sizeof report));
   const char* file = failed_file(state);
   if (file != nullptr) write_failure_diagnostic(env, file, state.stop.error, system_error);
 }
