@@ -339,8 +339,18 @@ shown=$(inside setsid -w /etc/update-motd.d/90-quimbelo) || fail "the update-mot
    $(inside stat --format=%i /var/lib/quimbelo/node1/BILD.ANS) != "$before" ]] ||
   fail "the update-motd script made no new screen file as quimbelo"
 [[ $shown == *Quimbelo* ]] || fail "the update-motd script showed no screen"
+# The directory is the service user's: a link it puts at the screen file's name is shown with
+# that user's rights, never with root's, to whoever logs in.
+inside sh -c 'umask 077 && echo "root-only-secret" >/root/secret'
+inside mv /var/lib/quimbelo/node1/BILD.ANS /var/lib/quimbelo/node1/BILD.ANS.away
+inside setpriv --reuid=quimbelo --regid=quimbelo --init-groups ln -s /root/secret /var/lib/quimbelo/node1/BILD.ANS
+shown=$(inside setsid -w /etc/update-motd.d/90-quimbelo) || fail "the update-motd script failed"
+[[ $shown != *root-only-secret* ]] ||
+  fail "the update-motd script showed root's file behind the service user's link"
+inside rm /var/lib/quimbelo/node1/BILD.ANS /root/secret
+inside mv /var/lib/quimbelo/node1/BILD.ANS.away /var/lib/quimbelo/node1/BILD.ANS
 inside rm /etc/update-motd.d/90-quimbelo
-echo "a new BILD.ANS as quimbelo, shown inline"
+echo "a new BILD.ANS as quimbelo, shown inline; a link to root's file shows nothing of it"
 
 step "dpkg -r with the timer enabled and running"
 removal=$(cursor)
