@@ -354,7 +354,12 @@ echo "a new BILD.ANS as quimbelo, shown inline; a link to root's file shows noth
 
 step "dpkg -r with the timer enabled and running"
 removal=$(cursor)
+# As after a boot, the target itself is inactive (nothing starts it): its stop at removal must
+# still reach every instance.
+inside systemctl stop quimbelo.target
 inside systemctl start quimbelo@node1.timer
+[[ $(inside systemctl is-active quimbelo.target || true) == inactive ]] ||
+  fail "quimbelo.target is active after a timer's start"
 [[ $(inside systemctl is-enabled quimbelo@node1.timer) == enabled &&
    $(inside systemctl is-active quimbelo@node1.timer) == active ]] ||
   fail "the timer is not enabled and running"
