@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Checks the Debian package as CI does: two builds of the same commit, in two build directories
-# and under different umasks, give the same bytes; lintian finds no error and no warning in it;
-# it holds the files a source install lays out and the maintainer scripts debhelper writes
-# (the system user made, every instance stopped at removal); the programs carry their hardening
-# (scripts/check-hardening.sh on the package build's own copies, before they were stripped).
+# and under different umasks, give the same bytes; lintian finds no error and no warning in it
+# nor in the source package; it holds the files a source install lays out and the maintainer
+# scripts debhelper writes (the system user made, every instance stopped at removal); the
+# programs carry their hardening (scripts/check-hardening.sh on the package build's own copies,
+# before they were stripped).
 #
 # Usage: scripts/check-package.sh
 #
@@ -31,6 +32,12 @@ echo "$package: two builds give the same bytes"
 
 lintian --fail-on error,warning "$package"
 echo "$package: lintian finds no error and no warning"
+
+# The source package, from the second build's tree (dpkg-buildpackage -S cleans it first):
+# lintian's checks of debian/ itself, such as its Build-Depends.
+(cd "${again%/*}/quimbelo" && dpkg-buildpackage -S -us -uc >&2)
+lintian --fail-on error,warning "${again%_*}.dsc"
+echo "${again%_*}.dsc: lintian finds no error and no warning"
 
 # The files, each where a source install with the prefix /usr puts it (the units under /lib,
 # where Debian 12 keeps them), and those of the package alone.
