@@ -81,6 +81,7 @@ postinst|systemd-sysusers ${DPKG_ROOT:+--root="$DPKG_ROOT"} quimbelo.conf
 postinst|systemctl --system daemon-reload
 prerm|deb-systemd-invoke stop 'quimbelo.target'
 postrm|systemctl --system daemon-reload
+postrm|deb-systemd-helper purge 'quimbelo.target'
 LINES
 echo "$package: its maintainer scripts make the user and stop every instance at removal"
 

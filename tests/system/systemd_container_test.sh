@@ -180,6 +180,12 @@ expect_failure() {
 step "dpkg -i: the user, the units, no instance"
 inside dpkg -i /mnt/test/quimbelo.deb >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log"; fail "dpkg -i failed"; }
 inside getent passwd quimbelo >/dev/null || fail "dpkg -i made no user quimbelo"
+# The target is enabled and started, not passed over as a unit that no one enabled.
+if grep -F 'not starting it' "$work/dpkg.log"; then
+  fail "dpkg -i did not start quimbelo.target"
+fi
+[[ $(inside systemctl is-enabled quimbelo.target) == enabled ]] ||
+  fail "dpkg -i did not enable quimbelo.target"
 [[ -z $(inside systemctl list-units --all --no-legend 'quimbelo@*') ]] ||
   fail "an instance is loaded after the install"
 [[ $(inside systemctl is-system-running) == running ]] || fail "the system is not running after dpkg -i"
@@ -399,6 +405,8 @@ warnings=$(inside journalctl --quiet --no-pager --cursor="$start" --priority=war
 if inside dpkg-query --show --showformat='${Status}' quimbelo 2>/dev/null | grep -q installed; then
   fail "quimbelo is still installed after the purge"
 fi
+! inside test -L /etc/systemd/system/multi-user.target.wants/quimbelo.target ||
+  fail "the purge left the link that enables quimbelo.target"
 echo "purged; no failed unit"
 
 version=$(inside systemctl --version | head -n 1 | cut -d' ' -f2)
