@@ -3,8 +3,8 @@
 # and under different umasks, give the same bytes; lintian finds no error and no warning in it
 # nor in the source package; it holds the files a source install lays out and the maintainer
 # scripts debhelper writes (the system user made, every instance stopped at removal); the
-# programs carry their hardening (scripts/check-hardening.sh on the package build's own copies,
-# before they were stripped).
+# programs are compiled with the optimisation of dpkg-buildflags and carry their hardening
+# (scripts/check-hardening.sh on the package build's own copies, before they were stripped).
 #
 # Usage: scripts/check-package.sh
 #
@@ -83,9 +83,21 @@ prerm|deb-systemd-invoke stop 'quimbelo.target'
 postrm|systemctl --system daemon-reload
 postrm|deb-systemd-helper purge 'quimbelo.target'
 LINES
-echo "$package: its maintainer scripts make the user and stop every instance at removal"
+echo "$package: its maintainer scripts make the user, stop every instance at removal and purge"
 
 build_tree="build/package/quimbelo/obj-$(dpkg-architecture -qDEB_HOST_GNU_TYPE)"
+# The optimisation is that of dpkg-buildflags (whose noopt gives -O0): the compiler takes the
+# last -O of each command line that compiles the programs and their libraries.
+wanted=$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CXXFLAGS |
+  grep -o -- '-O[^ ]*' | tail -n 1)
+find "$build_tree/src" -name flags.make | while read -r flags; do
+  used=$(grep '^CXX_FLAGS' "$flags" | grep -o -- '-O[^ ]*' | tail -n 1)
+  [[ $used == "$wanted" ]] || {
+    echo "$flags: compiled with $used, not with the $wanted of dpkg-buildflags" >&2
+    exit 1
+  }
+done
+echo "$package: compiled with the optimisation of dpkg-buildflags ($wanted)"
 scripts/check-hardening.sh "$build_tree/src/quimbelo"
 scripts/check-hardening.sh "$build_tree/src/check/quimbelo-check"
 scripts/check-hardening.sh "$build_tree/src/show/quimbelo-show"
