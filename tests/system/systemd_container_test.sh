@@ -8,7 +8,8 @@
 # file under /tmp/, /var/tmp/ or /dev/shm/ is a read-only file system (150); a run that hangs is
 # stopped at the start timeout; dpkg -r stops the enabled timer for good and leaves no failed
 # unit; dpkg --purge goes through. The package's autopkgtest script runs in the container too,
-# and autopkgtest itself runs it (where it is installed) in a chroot on a copy of the tree.
+# and autopkgtest itself runs it (where it is installed, and where its chroot on a copy of the
+# tree can fetch packages: offline that step is skipped with the reason).
 #
 # Usage: tests/system/systemd_container_test.sh PACKAGE.deb
 #
@@ -202,11 +203,20 @@ if command -v autopkgtest >/dev/null; then
   mkdir "$work/source"
   cp -r "$here/../../debian" "$work/source/"
   cp -a "$tree" "$work/chroot"
-  if ! autopkgtest "$package" "$work/source" -- chroot "$work/chroot" >"$work/autopkgtest.log" 2>&1; then
+  status=0
+  autopkgtest "$package" "$work/source" -- chroot "$work/chroot" >"$work/autopkgtest.log" 2>&1 ||
+    status=$?
+  if [[ $status -eq 16 ]]; then
+    # A failure of the testbed, not of the test: without a network the chroot gets no package
+    # lists. The script itself ran in the container above.
+    tail -n 2 "$work/autopkgtest.log"
+    echo "autopkgtest skipped: its chroot could not be set up (status 16, above)"
+  elif [[ $status -ne 0 ]]; then
     cat "$work/autopkgtest.log"
     fail "autopkgtest failed"
+  else
+    grep -E '^example-screen +PASS$' "$work/autopkgtest.log" | tail -n 1
   fi
-  grep -E '^example-screen +PASS$' "$work/autopkgtest.log" | tail -n 1
   rm -rf "$work/chroot"
 fi
 
