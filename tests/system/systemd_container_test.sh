@@ -370,8 +370,8 @@ echo "a new BILD.ANS as quimbelo, shown inline; a link to root's file shows noth
 
 step "dpkg -r with the timer enabled and running"
 removal=$(cursor)
-# As after a boot, the target itself is inactive (nothing starts it): its stop at removal must
-# still reach every instance.
+# The target itself inactive (the administrator stopped it, or it was disabled at the boot):
+# its stop at removal must still reach every instance.
 inside systemctl stop quimbelo.target
 inside systemctl start quimbelo@node1.timer
 [[ $(inside systemctl is-active quimbelo.target || true) == inactive ]] ||
@@ -402,6 +402,8 @@ state=$(inside systemctl is-system-running || true)
 echo "no further start; no failed unit after a daemon-reload; the system is running"
 
 step "dpkg --purge"
+inside test -L /etc/systemd/system/multi-user.target.wants/quimbelo.target ||
+  fail "no link enables quimbelo.target before the purge"
 start=$(cursor)
 inside dpkg --purge quimbelo >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log"; fail "dpkg --purge failed"; }
 inside systemctl daemon-reload
