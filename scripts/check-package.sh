@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Checks the Debian package as CI does: two builds of the same commit, in two build directories
-# and under different umasks, give the same bytes; lintian finds no error and no warning in it;
-# it holds the files a source install lays out and the maintainer scripts debhelper writes
-# (the system user made, every instance stopped at removal); the programs carry their hardening
+# and under different umasks, give the same bytes; lintian finds no error and no warning in it
+# nor in the source package; it holds the files a source install lays out and the maintainer
+# scripts debhelper writes (the system user made, every instance stopped at removal); the
+# programs are compiled with the optimisation of dpkg-buildflags and carry their hardening
 # (scripts/check-hardening.sh on the package build's own copies, before they were stripped).
 #
 # Usage: scripts/check-package.sh
@@ -31,6 +32,12 @@ echo "$package: two builds give the same bytes"
 
 lintian --fail-on error,warning "$package"
 echo "$package: lintian finds no error and no warning"
+
+# The source package, from the second build's tree (dpkg-buildpackage -S cleans it first):
+# lintian's checks of debian/ itself, such as its Build-Depends.
+(cd "${again%/*}/quimbelo" && dpkg-buildpackage -S -us -uc >&2)
+lintian --fail-on error,warning "${again%_*}.dsc"
+echo "${again%_*}.dsc: lintian finds no error and no warning"
 
 # The files, each where a source install with the prefix /usr puts it (the units under /lib,
 # where Debian 12 keeps them), and those of the package alone.
@@ -74,10 +81,23 @@ postinst|systemd-sysusers ${DPKG_ROOT:+--root="$DPKG_ROOT"} quimbelo.conf
 postinst|systemctl --system daemon-reload
 prerm|deb-systemd-invoke stop 'quimbelo.target'
 postrm|systemctl --system daemon-reload
+postrm|deb-systemd-helper purge 'quimbelo.target'
 LINES
-echo "$package: its maintainer scripts make the user and stop every instance at removal"
+echo "$package: its maintainer scripts make the user, stop every instance at removal and purge"
 
 build_tree="build/package/quimbelo/obj-$(dpkg-architecture -qDEB_HOST_GNU_TYPE)"
+# The optimisation is that of dpkg-buildflags (whose noopt gives -O0): the compiler takes the
+# last -O of each command line that compiles the programs and their libraries.
+wanted=$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CXXFLAGS |
+  grep -o -- '-O[^ ]*' | tail -n 1)
+find "$build_tree/src" -name flags.make | while read -r flags; do
+  used=$(grep '^CXX_FLAGS' "$flags" | grep -o -- '-O[^ ]*' | tail -n 1)
+  [[ $used == "$wanted" ]] || {
+    echo "$flags: compiled with $used, not with the $wanted of dpkg-buildflags" >&2
+    exit 1
+  }
+done
+echo "$package: compiled with the optimisation of dpkg-buildflags ($wanted)"
 scripts/check-hardening.sh "$build_tree/src/quimbelo"
 scripts/check-hardening.sh "$build_tree/src/check/quimbelo-check"
 scripts/check-hardening.sh "$build_tree/src/show/quimbelo-show"

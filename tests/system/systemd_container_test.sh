@@ -8,7 +8,8 @@
 # file under /tmp/, /var/tmp/ or /dev/shm/ is a read-only file system (150); a run that hangs is
 # stopped at the start timeout; dpkg -r stops the enabled timer for good and leaves no failed
 # unit; dpkg --purge goes through. The package's autopkgtest script runs in the container too,
-# and autopkgtest itself runs it (where it is installed) in a chroot on a copy of the tree.
+# and autopkgtest itself runs it (where it is installed, and where its chroot on a copy of the
+# tree can fetch packages: offline that step is skipped with the reason).
 #
 # Usage: tests/system/systemd_container_test.sh PACKAGE.deb
 #
@@ -180,6 +181,12 @@ expect_failure() {
 step "dpkg -i: the user, the units, no instance"
 inside dpkg -i /mnt/test/quimbelo.deb >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log"; fail "dpkg -i failed"; }
 inside getent passwd quimbelo >/dev/null || fail "dpkg -i made no user quimbelo"
+# The target is enabled and started, not passed over as a unit that no one enabled.
+if grep -F 'not starting it' "$work/dpkg.log"; then
+  fail "dpkg -i did not start quimbelo.target"
+fi
+[[ $(inside systemctl is-enabled quimbelo.target) == enabled ]] ||
+  fail "dpkg -i did not enable quimbelo.target"
 [[ -z $(inside systemctl list-units --all --no-legend 'quimbelo@*') ]] ||
   fail "an instance is loaded after the install"
 [[ $(inside systemctl is-system-running) == running ]] || fail "the system is not running after dpkg -i"
@@ -196,11 +203,20 @@ if command -v autopkgtest >/dev/null; then
   mkdir "$work/source"
   cp -r "$here/../../debian" "$work/source/"
   cp -a "$tree" "$work/chroot"
-  if ! autopkgtest "$package" "$work/source" -- chroot "$work/chroot" >"$work/autopkgtest.log" 2>&1; then
+  status=0
+  autopkgtest "$package" "$work/source" -- chroot "$work/chroot" >"$work/autopkgtest.log" 2>&1 ||
+    status=$?
+  if [[ $status -eq 16 ]]; then
+    # A failure of the testbed, not of the test: without a network the chroot gets no package
+    # lists. The script itself ran in the container above.
+    tail -n 2 "$work/autopkgtest.log"
+    echo "autopkgtest skipped: its chroot could not be set up (status 16, above)"
+  elif [[ $status -ne 0 ]]; then
     cat "$work/autopkgtest.log"
     fail "autopkgtest failed"
+  else
+    grep -E '^example-screen +PASS$' "$work/autopkgtest.log" | tail -n 1
   fi
-  grep -E '^example-screen +PASS$' "$work/autopkgtest.log" | tail -n 1
   rm -rf "$work/chroot"
 fi
 
@@ -339,12 +355,27 @@ shown=$(inside setsid -w /etc/update-motd.d/90-quimbelo) || fail "the update-mot
    $(inside stat --format=%i /var/lib/quimbelo/node1/BILD.ANS) != "$before" ]] ||
   fail "the update-motd script made no new screen file as quimbelo"
 [[ $shown == *Quimbelo* ]] || fail "the update-motd script showed no screen"
+# The directory is the service user's: a link it puts at the screen file's name is shown with
+# that user's rights, never with root's, to whoever logs in.
+inside sh -c 'umask 077 && echo "root-only-secret" >/root/secret'
+inside mv /var/lib/quimbelo/node1/BILD.ANS /var/lib/quimbelo/node1/BILD.ANS.away
+inside setpriv --reuid=quimbelo --regid=quimbelo --init-groups ln -s /root/secret /var/lib/quimbelo/node1/BILD.ANS
+shown=$(inside setsid -w /etc/update-motd.d/90-quimbelo) || fail "the update-motd script failed"
+[[ $shown != *root-only-secret* ]] ||
+  fail "the update-motd script showed root's file behind the service user's link"
+inside rm /var/lib/quimbelo/node1/BILD.ANS /root/secret
+inside mv /var/lib/quimbelo/node1/BILD.ANS.away /var/lib/quimbelo/node1/BILD.ANS
 inside rm /etc/update-motd.d/90-quimbelo
-echo "a new BILD.ANS as quimbelo, shown inline"
+echo "a new BILD.ANS as quimbelo, shown inline; a link to root's file shows nothing of it"
 
 step "dpkg -r with the timer enabled and running"
 removal=$(cursor)
+# The target itself inactive (the administrator stopped it, or it was disabled at the boot):
+# its stop at removal must still reach every instance.
+inside systemctl stop quimbelo.target
 inside systemctl start quimbelo@node1.timer
+[[ $(inside systemctl is-active quimbelo.target || true) == inactive ]] ||
+  fail "quimbelo.target is active after a timer's start"
 [[ $(inside systemctl is-enabled quimbelo@node1.timer) == enabled &&
    $(inside systemctl is-active quimbelo@node1.timer) == active ]] ||
   fail "the timer is not enabled and running"
@@ -371,6 +402,8 @@ state=$(inside systemctl is-system-running || true)
 echo "no further start; no failed unit after a daemon-reload; the system is running"
 
 step "dpkg --purge"
+inside test -L /etc/systemd/system/multi-user.target.wants/quimbelo.target ||
+  fail "no link enables quimbelo.target before the purge"
 start=$(cursor)
 inside dpkg --purge quimbelo >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log"; fail "dpkg --purge failed"; }
 inside systemctl daemon-reload
@@ -384,6 +417,8 @@ warnings=$(inside journalctl --quiet --no-pager --cursor="$start" --priority=war
 if inside dpkg-query --show --showformat='${Status}' quimbelo 2>/dev/null | grep -q installed; then
   fail "quimbelo is still installed after the purge"
 fi
+! inside test -L /etc/systemd/system/multi-user.target.wants/quimbelo.target ||
+  fail "the purge left the link that enables quimbelo.target"
 echo "purged; no failed unit"
 
 version=$(inside systemctl --version | head -n 1 | cut -d' ' -f2)
