@@ -8,6 +8,11 @@ namespace quimbelo {
 namespace {
 
 constexpr char32_t kEmDash = 0x2014;
+// "---" still opens an attribution; four dashes or more are a rule or a drawing.
+constexpr std::size_t kAttributionDashesMaximum = 3;
+// Letters of the alphabets: from Latin-1's first letter to the punctuation block.
+constexpr char32_t kFirstLatinLetter = 0xC0;
+constexpr char32_t kGeneralPunctuation = 0x2000;
 constexpr char32_t kEscape = 0x1B;
 constexpr char32_t kBackspace = 0x08;
 constexpr char32_t kBell = 0x07;
@@ -105,8 +110,20 @@ bool is_attribution(LineView line) {
   std::size_t i = 0;
   while (i < line.size() && is_blank(line[i])) ++i;
   if (i == 0 || i == line.size()) return false;
-  if (line[i] == kEmDash) return true;
-  return line[i] == '-' && i + 1 < line.size() && line[i + 1] == '-';
+  std::size_t dashes = 0;
+  if (line[i] == kEmDash) {
+    dashes = 1;
+  } else {
+    while (i + dashes < line.size() && line[i + dashes] == '-') ++dashes;
+    if (dashes < 2 || dashes > kAttributionDashesMaximum) return false;
+  }
+  // A name or a blank follows the dashes; a longer run of them, or a symbol after them
+  // ("--+--", "--==>>"), belongs to a drawing.
+  std::size_t after = i + dashes;
+  if (after == line.size()) return true;
+  char32_t c = line[after];
+  return is_blank(c) || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') ||
+         (c >= 'a' && c <= 'z') || (c >= kFirstLatinLetter && c < kGeneralPunctuation);
 }
 
 void rotate13(std::u32string& text) {
