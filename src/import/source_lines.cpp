@@ -25,6 +25,12 @@ bool is_blank(char32_t c) {
   return c == ' ' || c == '\t';
 }
 
+// A letter or a digit of any alphabet, roughly: what a name is written in.
+bool is_word_character(char32_t c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+         (c >= kFirstLatinLetter && c < kGeneralPunctuation);
+}
+
 bool is_ascii_letter(uint8_t b) {
   return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z');
 }
@@ -117,13 +123,25 @@ bool is_attribution(LineView line) {
     while (i + dashes < line.size() && line[i + dashes] == '-') ++dashes;
     if (dashes < 2 || dashes > kAttributionDashesMaximum) return false;
   }
-  // A name or a blank follows the dashes; a longer run of them, or a symbol after them
-  // ("--+--", "--==>>"), belongs to a drawing.
+  // A name or a blank follows the dashes. A longer run of dashes, a symbol after them
+  // ("--+--", "--==>>"), or a rest of mostly symbols spread out by runs of blanks
+  // ("--   `\ <     /\/  \_") belongs to a drawing.
   std::size_t after = i + dashes;
   if (after == line.size()) return true;
-  char32_t c = line[after];
-  return is_blank(c) || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') ||
-         (c >= 'a' && c <= 'z') || (c >= kFirstLatinLetter && c < kGeneralPunctuation);
+  if (!is_blank(line[after]) && !is_word_character(line[after])) return false;
+  int words = 0;
+  int symbols = 0;
+  bool spread = false;
+  bool seen = false;
+  for (std::size_t k = after; k < line.size(); ++k) {
+    if (is_blank(line[k])) {
+      spread = spread || (seen && k + 1 < line.size() && is_blank(line[k + 1]));
+      continue;
+    }
+    seen = true;
+    (is_word_character(line[k]) ? words : symbols) += 1;
+  }
+  return !(spread && symbols > words);
 }
 
 void rotate13(std::u32string& text) {
