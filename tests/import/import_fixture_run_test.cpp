@@ -268,6 +268,15 @@ const FixtureCase kCases[] = {
           "ISO-8859-3\n",
           "2 entries read, 1 written; 1 passed over: 1 with bytes that are no text"),
      1},
+    {"Spanish in Latin-1: the signs that open a sentence are no Latin-3 letters",
+     {},
+     "\xBFQu\xE9 pasa, se\xF1or? \xA1Hola, ni\xF1o!\n%\nHola.\n",
+     "$2$3Hola.$4$5$6\r\n",
+     told("in.txt:1: passed over: 5 bytes are no UTF-8 text (0xBF, 0xE9, 0xF1, 0xA1)\n"
+          "in.txt: 5 bytes are no UTF-8 text; it reads as LATIN1: import it with --from "
+          "LATIN1\n",
+          "2 entries read, 1 written; 1 passed over: 1 with bytes that are no text"),
+     1},
     {"the same file with --from ISO-8859-3",
      {"--from", "ISO-8859-3"},
      "La \xE6"
