@@ -63,6 +63,16 @@ const FixtureCase kCases[] = {
           "1 entry read, 1 written; the same words: 1 re-flowed to fit the rows, 1 with "
           "characters in another form"),
      0},
+    {"an attribution wrapped before its last word is broken evenly over the same rows",
+     {"--format", "fortune"},
+     "Ein Freund ist eine Seele in zwei K\xC3\xB6rpern.\n"
+     "\t\t-- Mark Twain. (1835-1910) Schriftsteller und Humorist aus den\n\t\tUSA.\n"
+     "%\nEin Buch.\n\t\t-- Mark Twain\n\t\tAutobiography\n",
+     "$2Ein Freund ist eine Seele in zwei K\x94rpern.$3$4$5-- Mark Twain. (1835-1910)$6"
+     "Schriftsteller und Humorist aus den USA.\r\n"
+     "$2Ein Buch.$3$4$5-- Mark Twain$6Autobiography\r\n",
+     told("", "2 entries read, 2 written; the same words: 1 re-flowed to fit the rows"),
+     0},
     {"a poem whose lines fit keeps its lines, centred",
      {"--format", "paragraphs"},
      "Rosen sind rot,\nVeilchen sind blau,\nZucker ist s\xC3\xBC\xC3\x9F\nund du auch.\n",
