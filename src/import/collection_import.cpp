@@ -43,6 +43,12 @@ struct Collection {
   bool line_oversized = false;
   bool after_cr = false;
   int line_number = 0;
+  // A byte that is no character waits for the one after it, which tells whether a letter
+  // would read well there; before_invalid is the character before it (0 at a line's start).
+  bool invalid_waiting = false;
+  uint8_t invalid_byte = 0;
+  char32_t before_invalid = 0;
+  char32_t last_character = 0;
   // The entry being gathered.
   std::u32string entry_text = {};
   std::vector<HeldLine> entry_lines = {};
@@ -255,6 +261,24 @@ void end_line(Collection& c) {
   c.line_oversized = false;
 }
 
+// What may stand next to a letter inside a word: a letter or another byte that is none.
+bool is_word_neighbour(char32_t c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= 0xC0 && c < 0x2000) ||
+         c >= kInvalidByteBase;
+}
+
+// Counts the waiting byte now that next (0 at a line's end) is known: a letter reads well
+// beside another one, but not as the small sign before the capital that opens a word.
+void count_waiting_invalid(Collection& c, char32_t next) {
+  if (!c.invalid_waiting) return;
+  c.invalid_waiting = false;
+  bool opens_word = !is_word_neighbour(c.before_invalid);
+  bool before_capital = next >= 'A' && next <= 'Z';
+  bool in_word = (is_word_neighbour(c.before_invalid) || is_word_neighbour(next)) &&
+                 !(opens_word && before_capital);
+  count_invalid_byte(c.invalid, c.invalid_byte, in_word);
+}
+
 void feed(Collection& c, const std::u32string& characters) {
   for (char32_t ch : characters) {
     if (c.after_cr && ch == '\n') {  // the LF of a CR LF
@@ -263,11 +287,18 @@ void feed(Collection& c, const std::u32string& characters) {
     }
     c.after_cr = ch == '\r';
     if (ch == '\n' || ch == '\r') {
+      count_waiting_invalid(c, 0);
+      c.last_character = 0;
       end_line(c);
       continue;
     }
-    if (ch >= kInvalidByteBase)
-      count_invalid_byte(c.invalid, static_cast<uint8_t>(ch - kInvalidByteBase));
+    count_waiting_invalid(c, ch);
+    if (ch >= kInvalidByteBase) {
+      c.invalid_waiting = true;
+      c.invalid_byte = static_cast<uint8_t>(ch - kInvalidByteBase);
+      c.before_invalid = c.last_character;
+    }
+    c.last_character = ch;
     if (c.line.size() < kEntryCharacterMaximum) {
       c.line.push_back(ch);
     } else {
@@ -386,6 +417,7 @@ FileFailure import_input(Env& env, const char* path, const std::string& name, bo
     feed(c, characters);
     if (got == 0) break;
   }
+  count_waiting_invalid(c, 0);
   if (!c.line.empty() || c.line_oversized) end_line(c);  // a last line without its end
   finish_entry(c);
   FileFailure closed = failure_of(env, path != nullptr ? env.close(handle) : kOk);

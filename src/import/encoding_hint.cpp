@@ -44,17 +44,21 @@ long character_of(iconv_t cd, uint8_t byte) {
   return b(0) | b(1) << 8 | b(2) << 16 | b(3) << 24;
 }
 
-long score_of(long c) {
-  if (c < 0 || (c >= 0x80 && c <= 0x9F)) return -4;  // a hole, or a control
+// What the byte's readings as c say for an encoding: a letter where letters read well counts
+// most; out of a word a letter is no likelier than the sign another encoding has there
+// ("\xA1" is Latin-1's inverted exclamation mark before "Hola", no Latin-3 letter).
+long score_of(long c, long count, long in_words) {
+  if (c < 0 || (c >= 0x80 && c <= 0x9F)) return -4 * count;  // a hole, or a control
   char32_t character = static_cast<char32_t>(c);
-  if (is_letter(character)) return 2;
-  return is_box_piece(character) || is_typographic(character) ? 1 : 0;
+  if (is_letter(character)) return 2 * in_words + (count - in_words);
+  return is_box_piece(character) || is_typographic(character) ? count : count - in_words;
 }
 
 }  // namespace
 
-void count_invalid_byte(InvalidBytes& bytes, uint8_t byte) {
+void count_invalid_byte(InvalidBytes& bytes, uint8_t byte, bool in_word) {
   ++bytes.counts[byte];
+  bytes.in_words[byte] += in_word;
   ++bytes.total;
 }
 
@@ -66,8 +70,10 @@ const char* best_encoding(const InvalidBytes& bytes) {
     if (cd == reinterpret_cast<iconv_t>(-1)) continue;
     long score = 0;
     for (int b = 0; b < 256; ++b) {
-      if (bytes.counts[b] > 0)
-        score += bytes.counts[b] * score_of(character_of(cd, static_cast<uint8_t>(b)));
+      if (bytes.counts[b] > 0) {
+        score +=
+            score_of(character_of(cd, static_cast<uint8_t>(b)), bytes.counts[b], bytes.in_words[b]);
+      }
     }
     iconv_close(cd);
     if (best == nullptr || score > best_score) {

@@ -28,6 +28,37 @@ void add_line_rows(const EntryLine& line, int width, Rows& rows) {
   for (std::string& t : texts) rows.push_back({std::move(t), line.number});
 }
 
+// A line of an attribution at least this long may be one that the author's margin wrapped; a
+// shorter one ended where the author wanted ("-- Mark Twain" over "Autobiography").
+constexpr std::size_t kWrappedLineMinimum = 40;
+
+// The rows of an attribution: its lines as the author broke them, but a last line of one word
+// under a long line of several is where the author's margin wrapped the line before, and the
+// two are broken evenly into the same two rows. Returns whether it did so.
+bool add_attribution_rows(const std::vector<EntryLine>& lines, int width, Rows& rows) {
+  const std::size_t first = rows.size();
+  for (const EntryLine& line : lines) {
+    if (!line.text.empty()) add_line_rows(line, width, rows);
+  }
+  if (rows.size() < first + 2) return false;
+  Row& last = rows[rows.size() - 1];
+  Row& before = rows[rows.size() - 2];
+  bool lonely = last.line != before.line && last.text.find(' ') == std::string::npos &&
+                last.text[0] != '-' && before.text.find(' ') != std::string::npos &&
+                before.text.size() >= kWrappedLineMinimum;
+  if (!lonely) return false;
+  const std::string words = before.text + ' ' + last.text;
+  std::vector<std::string> even;
+  for (int extra = 0; extra <= 1 && even.size() != 2; ++extra) {
+    even.clear();
+    static_cast<void>(balanced_rows(words, width, extra, even));
+  }
+  if (even.size() != 2 || even[1] == last.text) return false;
+  before.text = even[0];
+  last.text = even[1];
+  return true;
+}
+
 // The words of lines first to end - 1, one paragraph, in balanced rows of at most width.
 void add_paragraph_rows(const std::vector<EntryLine>& lines, std::size_t first, std::size_t end,
                         int width, int extra, Rows& rows) {
@@ -297,14 +328,13 @@ void fit_entry(const std::vector<EntryLine>& quote, const std::vector<EntryLine>
           body_rows(quote, shape.heading ? 1 : 0, shape.body, width, extra, gaps, quote_rows);
         }
         attribution_rows.clear();
-        for (const EntryLine& line : attribution) {
-          if (!line.text.empty()) add_line_rows(line, width, attribution_rows);
-        }
+        bool attribution_reflowed = add_attribution_rows(attribution, width, attribution_rows);
         int rows = static_cast<int>(quote_rows.size() + attribution_rows.size());
         if (fewest_rows == 0 || rows < fewest_rows) fewest_rows = rows;
         if (rows > kEntryTextCount) break;  // more rows only come with more extra
         if (place(quote_rows, attribution_rows, fitted, best)) {
-          fitted.reflowed = shape.body != EntryShape::art && !as_written(quote, quote_rows);
+          fitted.reflowed = attribution_reflowed ||
+                            (shape.body != EntryShape::art && !as_written(quote, quote_rows));
           return;
         }
       }

@@ -8,6 +8,11 @@ namespace quimbelo {
 namespace {
 
 constexpr char32_t kEmDash = 0x2014;
+// "---" still opens an attribution; four dashes or more are a rule or a drawing.
+constexpr std::size_t kAttributionDashesMaximum = 3;
+// Letters of the alphabets: from Latin-1's first letter to the punctuation block.
+constexpr char32_t kFirstLatinLetter = 0xC0;
+constexpr char32_t kGeneralPunctuation = 0x2000;
 constexpr char32_t kEscape = 0x1B;
 constexpr char32_t kBackspace = 0x08;
 constexpr char32_t kBell = 0x07;
@@ -18,6 +23,12 @@ constexpr int kTabStop = 8;
 
 bool is_blank(char32_t c) {
   return c == ' ' || c == '\t';
+}
+
+// A letter or a digit of any alphabet, roughly: what a name is written in.
+bool is_word_character(char32_t c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+         (c >= kFirstLatinLetter && c < kGeneralPunctuation);
 }
 
 bool is_ascii_letter(uint8_t b) {
@@ -105,8 +116,32 @@ bool is_attribution(LineView line) {
   std::size_t i = 0;
   while (i < line.size() && is_blank(line[i])) ++i;
   if (i == 0 || i == line.size()) return false;
-  if (line[i] == kEmDash) return true;
-  return line[i] == '-' && i + 1 < line.size() && line[i + 1] == '-';
+  std::size_t dashes = 0;
+  if (line[i] == kEmDash) {
+    dashes = 1;
+  } else {
+    while (i + dashes < line.size() && line[i + dashes] == '-') ++dashes;
+    if (dashes < 2 || dashes > kAttributionDashesMaximum) return false;
+  }
+  // A name or a blank follows the dashes. A longer run of dashes, a symbol after them
+  // ("--+--", "--==>>"), or a rest of mostly symbols spread out by runs of blanks
+  // ("--   `\ <     /\/  \_") belongs to a drawing.
+  std::size_t after = i + dashes;
+  if (after == line.size()) return true;
+  if (!is_blank(line[after]) && !is_word_character(line[after])) return false;
+  int words = 0;
+  int symbols = 0;
+  bool spread = false;
+  bool seen = false;
+  for (std::size_t k = after; k < line.size(); ++k) {
+    if (is_blank(line[k])) {
+      spread = spread || (seen && k + 1 < line.size() && is_blank(line[k + 1]));
+      continue;
+    }
+    seen = true;
+    (is_word_character(line[k]) ? words : symbols) += 1;
+  }
+  return !(spread && symbols > words);
 }
 
 void rotate13(std::u32string& text) {

@@ -14,7 +14,9 @@ using LineView = std::u32string_view;
 bool is_fortune_separator(LineView line);
 // A line of nothing but blanks and tabs, or none at all.
 bool is_blank_line(LineView line);
-// A line of a fortune that begins with blanks or tabs and then "--" or an em dash: who said it.
+// A line of a fortune that begins with blanks or tabs, then "--", "---" or an em dash, then
+// the end, a blank, a letter or a digit, and is not mostly symbols spread out by runs of
+// blanks: who said it.
 bool is_attribution(LineView line);
 
 // The letters of rot13 text as they were.

@@ -63,6 +63,16 @@ const FixtureCase kCases[] = {
           "1 entry read, 1 written; the same words: 1 re-flowed to fit the rows, 1 with "
           "characters in another form"),
      0},
+    {"an attribution wrapped before its last word is broken evenly over the same rows",
+     {"--format", "fortune"},
+     "Ein Freund ist eine Seele in zwei K\xC3\xB6rpern.\n"
+     "\t\t-- Mark Twain. (1835-1910) Schriftsteller und Humorist aus den\n\t\tUSA.\n"
+     "%\nEin Buch.\n\t\t-- Mark Twain\n\t\tAutobiography\n",
+     "$2Ein Freund ist eine Seele in zwei K\x94rpern.$3$4$5-- Mark Twain. (1835-1910)$6"
+     "Schriftsteller und Humorist aus den USA.\r\n"
+     "$2Ein Buch.$3$4$5-- Mark Twain$6Autobiography\r\n",
+     told("", "2 entries read, 2 written; the same words: 1 re-flowed to fit the rows"),
+     0},
     {"a poem whose lines fit keeps its lines, centred",
      {"--format", "paragraphs"},
      "Rosen sind rot,\nVeilchen sind blau,\nZucker ist s\xC3\xBC\xC3\x9F\nund du auch.\n",
@@ -142,6 +152,18 @@ const FixtureCase kCases[] = {
      {"--format", "paragraphs"},
      "  +--+\n  |  |\n  +--+\n   ||\n",
      "$2+--+$3|  |$4+--+$5 || $6\r\n",
+     kSummary1,
+     0},
+    {"art whose rows begin with dashes is art, not an attribution",
+     {"--format", "fortune"},
+     "        o   _\n  ----- __o    /\\_\n  --   (_)/    (_)\n",
+     "$2      o   _     $3----- __o    /\\_$4--   (_)/    (_)$5$6\r\n",
+     kSummary1,
+     0},
+    {"three dashes before a name still open an attribution",
+     {"--format", "fortune"},
+     "Ich denke, also bin ich.\n\t\t--- Descartes\n",
+     "$2$3Ich denke, also bin ich.$4$5$6--- Descartes\r\n",
      kSummary1,
      0},
     {"art is never re-flowed: seven rows are passed over",
@@ -254,6 +276,15 @@ const FixtureCase kCases[] = {
      told("in.txt:1: passed over: 4 bytes are no UTF-8 text (0xE6, 0xF8, 0xB6, 0xFD)\n"
           "in.txt: 4 bytes are no UTF-8 text; it reads as ISO-8859-3: import it with --from "
           "ISO-8859-3\n",
+          "2 entries read, 1 written; 1 passed over: 1 with bytes that are no text"),
+     1},
+    {"Spanish in Latin-1: the signs that open a sentence are no Latin-3 letters",
+     {},
+     "\xBFQu\xE9 pasa, se\xF1or? \xA1Hola, ni\xF1o!\n%\nHola.\n",
+     "$2$3Hola.$4$5$6\r\n",
+     told("in.txt:1: passed over: 5 bytes are no UTF-8 text (0xBF, 0xE9, 0xF1, 0xA1)\n"
+          "in.txt: 5 bytes are no UTF-8 text; it reads as LATIN1: import it with --from "
+          "LATIN1\n",
           "2 entries read, 1 written; 1 passed over: 1 with bytes that are no text"),
      1},
     {"the same file with --from ISO-8859-3",

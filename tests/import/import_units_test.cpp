@@ -114,7 +114,7 @@ TEST(ImportUnits, TheEncodingNamedIsTheOneThatMakesLettersOfTheBytes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     InvalidBytes bytes{};
-    for (char b : c.bytes) count_invalid_byte(bytes, static_cast<uint8_t>(b));
+    for (char b : c.bytes) count_invalid_byte(bytes, static_cast<uint8_t>(b), true);
     const char* best = best_encoding(bytes);
     ASSERT_NE(best, nullptr);
     EXPECT_STREQ(best, c.encoding);
