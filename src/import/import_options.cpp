@@ -79,7 +79,7 @@ bool parse_import_options(int argc, char** argv, ImportOptions& options) {
     return fail(options, "-o needs a file name", "-o");
   }
   if (!iconv_knows(options.encoding)) {
-    return fail(options, "the system's iconv knows no such encoding (see iconv -l)",
+    return fail(options, "the system's iconv knows no such encoding; iconv -l lists those it knows",
                 options.encoding);
   }
   return true;

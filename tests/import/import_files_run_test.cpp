@@ -152,8 +152,8 @@ TEST(ImportFiles, WrongCommandLinesGiveTwoAndNameTheArgument) {
       {{"--format"},
        "quimbelo-import: --format: --format needs fortune, paragraphs or lines (see --help)\n"},
       {{"--from", "NO-SUCH-CODE"},
-       "quimbelo-import: NO-SUCH-CODE: the system's iconv knows no such encoding (see iconv -l) "
-       "(see --help)\n"},
+       "quimbelo-import: NO-SUCH-CODE: the system's iconv knows no such encoding; iconv -l lists "
+       "those it knows (see --help)\n"},
       {{"-o"}, "quimbelo-import: -o: -o needs a file name (see --help)\n"},
       {{"-x"}, "quimbelo-import: -x: unknown argument (see --help)\n"},
   };
