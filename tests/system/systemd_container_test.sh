@@ -339,8 +339,14 @@ shown=$(inside setsid -w /etc/update-motd.d/90-quimbelo) || fail "the update-mot
    $(inside stat --format=%i /var/lib/quimbelo/node1/BILD.ANS) != "$before" ]] ||
   fail "the update-motd script made no new screen file as quimbelo"
 [[ $shown == *Quimbelo* ]] || fail "the update-motd script showed no screen"
+# The service user's directory holds whatever that user puts there: a link to a file only root
+# may read, which the run cannot replace, is shown as that user, so as nothing.
+inside runuser -u quimbelo -- ln -sfn /etc/shadow /var/lib/quimbelo/node1/BILD.ANS
+shown=$(inside setsid -w /etc/update-motd.d/90-quimbelo) || fail "the update-motd script failed"
+[[ $shown != *root:* ]] || fail "the update-motd script showed /etc/shadow through a planted link"
+inside rm /var/lib/quimbelo/node1/BILD.ANS
 inside rm /etc/update-motd.d/90-quimbelo
-echo "a new BILD.ANS as quimbelo, shown inline"
+echo "a new BILD.ANS as quimbelo, shown inline; a planted link to /etc/shadow shows nothing"
 
 step "dpkg -r with the timer enabled and running"
 removal=$(cursor)
