@@ -343,7 +343,7 @@ shown=$(inside setsid -w /etc/update-motd.d/90-quimbelo) || fail "the update-mot
 # may read, which the run cannot replace, is shown as that user, so as nothing.
 inside runuser -u quimbelo -- ln -sfn /etc/shadow /var/lib/quimbelo/node1/BILD.ANS
 shown=$(inside setsid -w /etc/update-motd.d/90-quimbelo) || fail "the update-motd script failed"
-[[ $shown != *root:* ]] || fail "the update-motd script showed /etc/shadow through a planted link"
+[[ -z $shown ]] || fail "the update-motd script showed /etc/shadow through a planted link"
 inside rm /var/lib/quimbelo/node1/BILD.ANS
 inside rm /etc/update-motd.d/90-quimbelo
 echo "a new BILD.ANS as quimbelo, shown inline; a planted link to /etc/shadow shows nothing"
