@@ -53,7 +53,7 @@ ErrorNumber LinuxEnv::open_existing(const char* name, Handle* handle) {
   // The walk of the written files, with the same link protections: what it refuses is refused
   // from a look at the name, before any open, so that nothing refused is ever waited for.
   TargetFile file;
-  WaitOutcome opened = open_to_read(name, file);
+  WaitOutcome opened = open_to_read(name, file, reads_wait_);
   *handle = file.fd;
   if (!opened.done()) return waited(opened, FileCall::open_existing, name);
   note_open(read_, name, *handle, file.status);

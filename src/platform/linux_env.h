@@ -21,6 +21,8 @@ class LinuxEnv final : public Env {
  public:
   // Makes descriptors 0 to 2 safe, installs the signal handling and opens the console.
   void start();
+  // Reads never wait for another process's lease: a leased file is refused at once.
+  void read_without_waiting() { reads_wait_ = false; }
 
   ErrorNumber open_existing(const char* name, Handle* handle) override;
   ErrorNumber create_file(const char* name, Handle* handle) override;
@@ -53,6 +55,7 @@ class LinuxEnv final : public Env {
   PendingReplacement replacement_{};
   LastRead read_{};  // the file read last, for a durable replacement of the same name
   SystemError last_errno_ = kNoSystemError;
+  bool reads_wait_ = true;
 };
 
 }  // namespace quimbelo

@@ -186,14 +186,16 @@ int open_leased(const TargetPath& target, int access, FileUse use, uid_t user, T
 
 // Opens the file that the look found and the rules let through, with access. Gives 0 with
 // file.fd open, kLookAgain when the name changed since the look, or an errno value with
-// nothing left open.
-int open_found(const TargetPath& target, int access, FileUse use, uid_t user, TargetFile& file) {
+// nothing left open (EWOULDBLOCK for a leased file when the lease is not waited for).
+int open_found(const TargetPath& target, int access, FileUse use, bool wait_for_lease, uid_t user,
+               TargetFile& file) {
   file.fd = repeat_if_interrupted([&] {
     return openat(target.directory_fd, target.name,
                   access | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   });
   if (file.fd < 0) {
-    int err = errno == EWOULDBLOCK ? open_leased(target, access, use, user, file) : errno;
+    bool leased = errno == EWOULDBLOCK && wait_for_lease;
+    int err = leased ? open_leased(target, access, use, user, file) : errno;
     if (err == ELOOP || err == ENOENT) return kLookAgain;  // now a link, or gone
     if (err != 0) return err;
   }
@@ -215,14 +217,15 @@ int give_up(TargetPath& target, int err) {
   return err;
 }
 
-int walk(const char* name, int access, FileUse use, TargetPath& target, TargetFile& file) {
+int walk(const char* name, int access, FileUse use, bool wait_for_lease, TargetPath& target,
+         TargetFile& file) {
   if (int err = begin_walk(name, target, file); err != 0) return err;
   const uid_t user = geteuid();
   for (int hops = 0;;) {
     int err = look_and_judge(target, file, use, user, hops);
     if (err != 0) return give_up(target, err);
     if (!file.exists) return use == FileUse::writing ? 0 : give_up(target, ENOENT);
-    err = open_found(target, access, use, user, file);
+    err = open_found(target, access, use, wait_for_lease, user, file);
     if (err == 0) return 0;
     if (err != kLookAgain) return give_up(target, err);
     // A name that changes under the walk counts as a link, so a race cannot hold it for ever.
@@ -239,12 +242,12 @@ WaitOutcome outcome_of(int err) {
 }  // namespace
 
 WaitOutcome open_target(const char* name, int access, TargetPath& target, TargetFile& file) {
-  return outcome_of(walk(name, access, FileUse::writing, target, file));
+  return outcome_of(walk(name, access, FileUse::writing, true, target, file));
 }
 
-WaitOutcome open_to_read(const char* name, TargetFile& file) {
+WaitOutcome open_to_read(const char* name, TargetFile& file, bool wait_for_lease) {
   TargetPath target;
-  int err = walk(name, O_RDONLY, FileUse::reading, target, file);
+  int err = walk(name, O_RDONLY, FileUse::reading, wait_for_lease, target, file);
   close_target(target);
   return outcome_of(err);
 }

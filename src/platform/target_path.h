@@ -57,8 +57,9 @@ WaitOutcome open_target(const char* name, int access, TargetPath& target, Target
 // failure gives an errno value as open_target does (ENOENT for a name that nothing has), and
 // EISDIR for a directory, EPERM for anything else that is not a regular file (a device, a FIFO,
 // a socket): those are refused at the look, never opened. A lease is waited for as by
-// open_target.
-WaitOutcome open_to_read(const char* name, TargetFile& file);
+// open_target; without wait_for_lease, a leased file gives EWOULDBLOCK at once (the open has
+// begun to break the lease, as any open of it for reading does).
+WaitOutcome open_to_read(const char* name, TargetFile& file, bool wait_for_lease = true);
 
 // quimbelo-check's: as open_target, but only looks, opening nothing but the directories and
 // links on the way: the error that open_target would give now (the protections, the kinds

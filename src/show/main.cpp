@@ -12,6 +12,9 @@ int main(int argc, char** argv) {
   using namespace quimbelo;
   // Not started: quimbelo-show writes to standard output alone and never opens the console.
   LinuxEnv env;
+  // A lease on the file would hold it at the open, and a login at the motd with it, for the
+  // kernel's lease-break-time.
+  env.read_without_waiting();
   // A closed pipe as standard output is a failed write with its message, not a silent death.
   signal(SIGPIPE, SIG_IGN);
   ShowOptions options{};

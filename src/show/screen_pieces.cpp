@@ -42,6 +42,37 @@ bool parameters_paint(const uint8_t* bytes, std::size_t count) {
   return true;
 }
 
+// The values of parameters that paint; a missing one (nothing between two ";") is -1.
+int parameter_values(const uint8_t* bytes, std::size_t count,
+                     int (&values)[kSequenceParameterMaximum]) {
+  int n = 0;
+  values[0] = -1;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (bytes[i] == ';') {
+      values[++n] = -1;
+    } else {
+      values[n] = (values[n] < 0 ? 0 : values[n] * 10) + (bytes[i] - '0');
+    }
+  }
+  return n + 1;
+}
+
+// A colour of its own (38 or 48) paints only whole: 5 and an index, or 2 and red, green and
+// blue. The emulator reads the parameter after a 38 or 48 whether the list has one or not,
+// and as the last one it takes a value from beyond the list.
+bool colours_whole(const uint8_t* bytes, std::size_t count) {
+  int values[kSequenceParameterMaximum];
+  int n = parameter_values(bytes, count, values);
+  for (int i = 0; i < n; ++i) {
+    if (values[i] != 38 && values[i] != 48) continue;
+    int palette = i + 1 < n ? values[i + 1] : -1;
+    int more = palette == 5 ? 2 : palette == 2 ? 4 : 0;
+    if (more == 0 || i + more >= n) return false;
+    i += more;
+  }
+  return true;
+}
+
 // bytes[0] and bytes[1] are ESC "[". Parameter and intermediate bytes run up to the final
 // byte; any other byte cuts the sequence off there.
 ScreenPiece read_control_sequence(const uint8_t* bytes, std::size_t count) {
@@ -55,7 +86,8 @@ ScreenPiece read_control_sequence(const uint8_t* bytes, std::size_t count) {
   }
   if (end == count || !is_final(bytes[end])) return ScreenPiece{PieceKind::left_out, end};
   bool paints = parameters_end == end && is_one_of(bytes[end], "HfABCDJKm") &&
-                parameters_paint(bytes + 2, parameters_end - 2);
+                parameters_paint(bytes + 2, parameters_end - 2) &&
+                (bytes[end] != 'm' || colours_whole(bytes + 2, parameters_end - 2));
   return ScreenPiece{paints ? PieceKind::painting_sequence : PieceKind::left_out, end + 1};
 }
 

@@ -25,7 +25,8 @@ enum class PieceKind : uint8_t {
   plain,
   // A control sequence that paints: cursor position (H, f), cursor movement (A, B, C, D),
   // erase in display or line (J, K), graphic rendition (m), with parameters of digits and ";"
-  // only, within the bounds above, and no intermediate byte.
+  // only, within the bounds above, and no intermediate byte; a colour of its own (38, 48)
+  // only whole.
   painting_sequence,
   // Anything else that begins with ESC, or a sequence cut off before its end: left out whole.
   left_out,

@@ -48,6 +48,13 @@ std::vector<Case> hostile_cases() {
       {"a huge number", "\x1b[99999999999999999999999999;5H", "", 1},
       {"a huge colour", "\x1b[38;5;4294967297m", "", 1},
       {"sub-parameters", "\x1b[38:5:1m", "", 1},
+      // A colour of its own without its palette: the emulator would take one from beyond the
+      // parameters, here what the 16-parameter sequence before left there.
+      {"a colour without its palette",
+       "\x1b[" + parameters(15, "1") + ";5mx\x1b[" + parameters(14, "0") + ";38my",
+       "\x1b[" + parameters(15, "1") + ";5mxy", 1},
+      {"a colour without its index", "\x1b[48;5mx", "x", 1},
+      {"a colour short of blue", "\x1b[38;2;1;2mx", "x", 1},
       // The repeat that hangs the emulator before any character, and the reset before it.
       {"repeat", "\x1b[b", "", 1},
       {"repeat 5", "\x1b[5b", "", 1},

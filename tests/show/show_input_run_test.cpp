@@ -16,6 +16,7 @@
 #include "show/screen_input.h"
 #include "show/show_runs.h"
 #include "support/kernel_protections.h"
+#include "support/lease_hold.h"
 #include "support/program_runner.h"
 #include "support/temp_dir.h"
 #include "text/bounded_string.h"
@@ -134,6 +135,28 @@ TEST(ShowInput, AnInputLargerThanTheBoundPaintsNothing) {
   EXPECT_EQ(at_the_bound.exit_status, 0);
   EXPECT_EQ(at_the_bound.console, "");
   EXPECT_NE(at_the_bound.standard_output.find("Hallo"), std::string::npos);
+}
+
+// Another process's lease on the file held the viewer at its open for the kernel's
+// lease-break-time (45 s), and every login at the motd with it: the file is refused at once.
+TEST(ShowInput, ALeasedFileIsRefusedAtOnceInBothModes) {
+  TempDir dir;
+  for (bool inline_rows : {true, false}) {
+    SCOPED_TRACE(inline_rows ? "--inline" : "cleared");
+    LeaseHold lease(dir.file("BILD.ANS"), kScreenFile);
+    if (!lease.held()) GTEST_SKIP() << "no lease can be taken here";
+    std::vector<std::string> arguments;
+    if (inline_rows) arguments.push_back("--inline");
+    arguments.push_back("BILD.ANS");
+    RunResult result = show_in(dir, arguments);
+    EXPECT_EQ(result.exit_status, 2);
+    EXPECT_EQ(result.console, "quimbelo-show: BILD.ANS: Resource temporarily unavailable\n");
+    EXPECT_EQ(result.standard_output, "");
+  }
+  // Without the lease the same file is shown.
+  RunResult result = show_in(dir, {"--inline", "BILD.ANS"});
+  EXPECT_EQ(result.exit_status, 0) << result.console;
+  EXPECT_NE(result.standard_output.find("Hallo"), std::string::npos);
 }
 
 // A sticky directory that everyone may write, as /tmp, with a link in it that nobody planted
