@@ -2,29 +2,18 @@
 
 #include <cerrno>
 
+#include "platform/program_messages.h"
+
 namespace quimbelo {
 
 namespace {
 
 constexpr std::size_t kBlock = 65536;
 
-ErrorNumber pass_all(Env& env, Handle handle, const std::string& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    std::size_t count = bytes.size() - done < kBlock ? bytes.size() - done : kBlock;
-    std::size_t taken = 0;
-    ErrorNumber error =
-        env.pass_on(handle, reinterpret_cast<const uint8_t*>(bytes.data()) + done, count, &taken);
-    if (error != kOk) return error;
-    if (taken == 0) return kErrorDiskFull;
-    done += taken;
-  }
-  return kOk;
-}
-
 void pass_buffer(Env& env, ListWriter& list) {
   if (list.failure.error == kOk) {
-    list.failure = failure_of(env, pass_all(env, list.handle, list.buffer));
+    list.failure =
+        failure_of(env, write_whole(env, list.handle, list.buffer.data(), list.buffer.size()));
   }
   list.buffer.clear();
 }
